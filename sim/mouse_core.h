@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hid/hid_backend.h"
+#include "sim/boot_loader.h"
+#include "sim/command_handler.h"
+#include "sim/fault_plan.h"
+#include "sim/mouse_state.h"
+#include "sim/plug_event.h"
+#include "sim/report_channel.h"
+#include "sim/sim_options.h"
+#include "sim/sim_product.h"
+#include "sim/state_file.h"
+#include "sim/traffic_log.h"
+
+namespace mousedeck::sim {
+
+// The HID collections a product shows per connection mode.
+enum class InterfaceRole {
+    kPointer,     // 0x0001/0x0002, interface 0: pointer input only
+    kKeyboard,    // 0x0001/0x0006, interface 1: the host must skip it
+    kCommand,     // 0xFF01/0x0010 or 0x0001/0x0000, interface 2
+    kBootLoader,  // 0xFFEF/0x0000, interface 3
+};
+
+struct Endpoint {
+    hid::HidDeviceInfo info;
+    int mode = 0;  // 0 = cable, 1 = receiver
+    InterfaceRole role = InterfaceRole::kCommand;
+};
+
+// The mouse with its receiver: one lock around the state, the protocol
+// handlers and the list of open channels. Shared by the SimulatedMouse that
+// made it, the backends it is attached to and every open handle, so a handle
+// stays safe to use after the others are gone. Every member is thread-safe.
+class MouseCore {
+public:
+    MouseCore(SimProduct product, SimOptions options);
+    ~MouseCore();
+    MouseCore(const MouseCore&) = delete;
+    MouseCore& operator=(const MouseCore&) = delete;
+
+    // Transport, called by the backend and the handles.
+    std::vector<hid::HidDeviceInfo> Enumerate(uint16_t vendor_id, uint16_t product_id);
+    // The endpoint's channel, or nothing when no plugged interface has the path.
+    std::shared_ptr<ReportChannel> Open(const std::string& path, Endpoint* endpoint);
+    void Close(const std::shared_ptr<ReportChannel>& channel);
+    int Write(const Endpoint& endpoint, const std::shared_ptr<ReportChannel>& channel,
+              std::span<const uint8_t> report);
+    const TrafficLog& log() const { return log_; }
+
+    // Test and front-end controls.
+    void SetReplyLatency(std::chrono::microseconds latency);
+    void AddFault(const FaultRule& rule);
+    void ClearFaults();
+    void Plug(int mode, bool plugged);
+    void SetMousePower(bool on);
+    void SetBattery(uint8_t byte12, uint8_t byte13);
+    std::optional<uint8_t> PressDpiButton();
+    bool InjectInputReport(int mode, std::span<const uint8_t> report);
+    int AddPlugListener(PlugListener listener);
+    void RemovePlugListener(int id);
+    MouseState State();
+    void ResetState();
+    std::optional<std::vector<uint8_t>> LastFlashedImage();
+    uint8_t BootLoaderStatus();
+    bool StateSaved();
+    const SimProduct& product() const { return product_; }
+
+private:
+    std::vector<Endpoint> EndpointsLocked() const;
+    std::vector<Endpoint> EndpointsOfMode(int mode) const;
+    bool PluggedLocked(int mode) const;
+    void PlugLocked(int mode, bool plugged);
+    void SetPowerLocked(bool on);
+    void SyncFromDiskLocked();
+    void PersistLocked();
+    void SendToLocked(int mode, InterfaceRole role, std::vector<uint8_t> report, SimClock::time_point due);
+    void ReplyLocked(const Endpoint& endpoint, std::span<const uint8_t> report, SimClock::time_point due);
+    int WriteCommandLocked(const Endpoint& endpoint, std::span<const uint8_t> report);
+    int WriteBootLocked(const Endpoint& endpoint, std::span<const uint8_t> report);
+    void RebootLocked();
+    std::vector<uint8_t> NoiseLocked(uint8_t first);
+    // Hands the events collected under the lock to the listeners, unlocked.
+    void Dispatch(std::unique_lock<std::mutex>& lock);
+
+    const SimProduct product_;
+    const SimOptions options_;
+    const int unit_;
+    TrafficLog log_;
+
+    std::mutex mutex_;
+    MouseState state_;
+    StateFile state_file_;
+    bool state_saved_ = true;
+    bool syncing_ = false;  // applying another process's save: do not save it back
+    CommandHandler commands_;
+    BootLoader boot_;
+    std::optional<std::vector<uint8_t>> flashed_image_;
+    FaultPlan faults_;
+    std::chrono::microseconds latency_;
+    uint32_t noise_seed_ = 0x2545F491;
+    std::vector<std::pair<Endpoint, std::shared_ptr<ReportChannel>>> channels_;
+    std::map<int, PlugListener> listeners_;
+    int next_listener_ = 1;
+    std::vector<PlugEvent> pending_events_;
+};
+
+}  // namespace mousedeck::sim
