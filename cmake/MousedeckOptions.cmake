@@ -27,3 +27,11 @@ if(MOUSEDECK_TSAN)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+
+# Rebuilds after a small change (and builds in a second work tree) reuse every
+# unchanged object when ccache is installed.
+find_program(MOUSEDECK_CCACHE ccache)
+if(MOUSEDECK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${MOUSEDECK_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${MOUSEDECK_CCACHE})
+endif()
