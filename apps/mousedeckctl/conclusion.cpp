@@ -5,7 +5,7 @@
 namespace mousedeck::ctl {
 namespace {
 
-using shell::app::TaskOutcome;
+using app::TaskOutcome;
 
 const char* OutcomeWord(TaskOutcome outcome) {
     switch (outcome) {
@@ -21,7 +21,7 @@ const char* OutcomeWord(TaskOutcome outcome) {
 
 bool Any(const ActionOutcome& outcome, TaskOutcome wanted) {
     return std::any_of(outcome.tasks.begin(), outcome.tasks.end(),
-                       [&](const shell::app::TaskReport& task) { return task.outcome == wanted; });
+                       [&](const app::TaskReport& task) { return task.outcome == wanted; });
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void RefuseUnconfirmed(int title_text, int message_text, Session& session, Repor
 
 void Conclude(const ActionOutcome& outcome, Session& session, Report& report) {
     nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
-    for (const shell::app::TaskReport& task : outcome.tasks) {
+    for (const app::TaskReport& task : outcome.tasks) {
         tasks.push_back({{"task", task.code}, {"outcome", OutcomeWord(task.outcome)}});
     }
     report.Json()["tasks"] = tasks;

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "commands.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "update/local_image.h"
 #include "update_session.h"
 
@@ -92,14 +92,14 @@ void FlashFile(UpdateSession& run, const std::string& file, Report& report) {
 }
 
 void FlashFromServer(UpdateSession& run, Report& report) {
-    if (!run.Run(hid::kTaskCheckFirmware) || !ReportCheck(run, report)) {
+    if (!run.Run(app::kTaskCheckFirmware) || !ReportCheck(run, report)) {
         return;
     }
     if (run.Service().Firmware().State() != UpdateState::kNewer) {
         report.SetResult(kExitDone, "up to date");
         return;
     }
-    ReportUpgrade(run, run.Run(hid::kTaskUpgradeFirmware), report);
+    ReportUpgrade(run, run.Run(app::kTaskUpgradeFirmware), report);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void RunFirmware(const Invocation& invocation, std::span<const std::string> args
         return;
     }
     if (check) {
-        if (run->Run(hid::kTaskCheckFirmware)) {
+        if (run->Run(app::kTaskCheckFirmware)) {
             ReportCheck(*run, report);
         } else {
             report.Fail(kExitNotAcknowledged, "the check did not finish");

@@ -10,7 +10,7 @@ namespace mousedeck::ctl {
 namespace {
 
 namespace light = pages::lighting;
-using shell::app::PageActions;
+using app::PageActions;
 using Kind = Operation::Kind;
 
 std::string OfferedEffects(const light::LightingView& view) {

@@ -7,7 +7,7 @@
 namespace mousedeck::ctl {
 namespace {
 
-using shell::app::PageActions;
+using app::PageActions;
 
 std::optional<int> ParseProfile(const std::string& word, Report& report) {
     const std::optional<int> number = pages::performance::ParseWholeNumber(word);
@@ -28,7 +28,7 @@ bool OpenProfiles(Session& session, Report& report) {
     }
     Conclude(outcome, session, report);
     if (!report.Failed()) {
-        report.Fail(kExitNoDevice, session.Text(shell::app::kNoDeviceMessage, "The mouse is not connected"));
+        report.Fail(kExitNoDevice, session.Text(app::kNoDeviceMessage, "The mouse is not connected"));
     }
     return false;
 }

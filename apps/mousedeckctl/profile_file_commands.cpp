@@ -1,6 +1,6 @@
 #include "commands.h"
 #include "conclusion.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "pages/profiles/profile_export.h"
 #include "pages/profiles/profile_import.h"
 
@@ -65,9 +65,9 @@ void RunProfileFile(const Invocation& invocation, std::span<const std::string> a
         return;
     }
     ProfileFileStatus status = ProfileFileStatus::kOk;
-    const ActionOutcome outcome = session->Perform([&](shell::app::PageActions&) {
+    const ActionOutcome outcome = session->Perform([&](app::PageActions&) {
         status = profiles::ImportProfileFile(target, file, text, session->View(), [&controller] {
-            controller.PushTask(hid::kTaskWriteAllSettings);
+            controller.PushTask(app::kTaskWriteAllSettings);
         });
         return status == ProfileFileStatus::kOk;
     });

@@ -6,7 +6,7 @@
 namespace mousedeck::ctl {
 namespace {
 
-using shell::app::PageActions;
+using app::PageActions;
 
 using Kind = Operation::Kind;
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "hid/hidapi_backend.h"
-#include "hid/task_code.h"
-#include "pending_writes.h"
+#include "app/task_code.h"
+#include "app/pending_writes.h"
 #include "shell/language_list.h"
 #include "shell/startup_language.h"
 
@@ -27,7 +27,7 @@ constexpr int kNoMouseText = 50;
 
 // Hot-plug codes: the device refresh routines, never queued by a page.
 bool IsRefreshTask(int code) {
-    return code >= hid::kTaskFindAndRead && code <= hid::kTaskReadThroughReceiver;
+    return code >= app::kTaskFindAndRead && code <= app::kTaskReadThroughReceiver;
 }
 
 // Diagnostics for MOUSEDECK_TRACE: one line each, with the bytes in hex.
@@ -84,7 +84,7 @@ Session::~Session() {
 
 bool Session::Start(Report& report, bool hotplug) {
     hid::HidBackend* backend = nullptr;
-    shell::app::HotplugFactory hotplug_factory;
+    app::HotplugFactory hotplug_factory;
     if (simulation_) {
         backend = &simulation_->Backend();
         if (hotplug) {
@@ -94,16 +94,16 @@ bool Session::Start(Report& report, bool hotplug) {
         hidapi_ = std::make_unique<hid::HidapiBackend>();
         backend = hidapi_.get();
         if (hotplug) {
-            hotplug_factory = shell::app::StartUdevHotplug;
+            hotplug_factory = app::StartUdevHotplug;
         }
     }
-    shell::app::ControllerSetup setup{
+    app::ControllerSetup setup{
         .backend = *backend, .view = view_, .language = language_, .settings = settings_};
     setup.hotplug = std::move(hotplug_factory);
     if (const char* trace = std::getenv("MOUSEDECK_TRACE"); trace != nullptr && *trace != '\0') {
         setup.trace = TraceToStandardError;
     }
-    controller_ = std::make_unique<shell::app::ApplicationController>(paths_, std::move(setup));
+    controller_ = std::make_unique<app::ApplicationController>(paths_, std::move(setup));
     if (!controller_->Start()) {
         report.Fail(kExitNoDevice,
                     "cannot read the product catalogue in " + paths_.ApplicationFolder().string());
@@ -141,7 +141,7 @@ void Session::ResendKept(Report& report) {
             continue;
         }
         const ActionOutcome outcome =
-            Perform([&](shell::app::PageActions& actions) { return Apply(entry.operation, actions); });
+            Perform([&](app::PageActions& actions) { return Apply(entry.operation, actions); });
         if (outcome.NotTaken()) {
             still.push_back(entry);
         } else if (outcome.accepted) {
@@ -181,14 +181,14 @@ bool Session::RequireDevice(Report& report) {
     return false;
 }
 
-ActionOutcome Session::Perform(const std::function<bool(shell::app::PageActions&)>& operation) {
+ActionOutcome Session::Perform(const std::function<bool(app::PageActions&)>& operation) {
     const std::size_t reports_before = view_.Mark();
     const std::size_t questions_before = view_.RefusedQuestions().size();
     const std::size_t messages_before = view_.Messages().size();
     ActionOutcome outcome;
     outcome.accepted = operation(controller_->Actions());
     outcome.idle = WaitUntilIdle();
-    for (const shell::app::TaskReport& task : view_.ReportsSince(reports_before)) {
+    for (const app::TaskReport& task : view_.ReportsSince(reports_before)) {
         if (!IsRefreshTask(task.code)) {
             outcome.tasks.push_back(task);
         }
@@ -203,7 +203,7 @@ ActionOutcome Session::Perform(const std::function<bool(shell::app::PageActions&
 
 ActionOutcome Session::Perform(const Operation& operation) {
     ActionOutcome outcome =
-        Perform([&](shell::app::PageActions& actions) { return Apply(operation, actions); });
+        Perform([&](app::PageActions& actions) { return Apply(operation, actions); });
     if (outcome.NotTaken()) {
         outcome.kept = Keep({operation});
     }
@@ -223,14 +223,14 @@ bool ActionOutcome::NotTaken() const {
     if (!accepted) {
         return false;
     }
-    return !idle || std::any_of(tasks.begin(), tasks.end(), [](const shell::app::TaskReport& task) {
-        return task.outcome != shell::app::TaskOutcome::kAcknowledged;
+    return !idle || std::any_of(tasks.begin(), tasks.end(), [](const app::TaskReport& task) {
+        return task.outcome != app::TaskOutcome::kAcknowledged;
     });
 }
 
 bool Session::Confirm(int title_text, int message_text) {
-    return view_.AskMessageBox(title_text, message_text, shell::app::MessageButtons::kOkCancel) ==
-           shell::app::MessageAnswer::kFirstButton;
+    return view_.AskMessageBox(title_text, message_text, app::MessageButtons::kOkCancel) ==
+           app::MessageAnswer::kFirstButton;
 }
 
 std::string Session::Text(int number, const std::string& fallback) const {

@@ -8,9 +8,9 @@
 
 #include "command_line.h"
 #include "hid/hid_backend.h"
-#include "operation.h"
+#include "app/operation.h"
 #include "report.h"
-#include "shell/app/application_controller.h"
+#include "app/application_controller.h"
 #include "shell/app_paths.h"
 #include "shell/lang_text.h"
 #include "shell/language_state.h"
@@ -25,7 +25,7 @@ namespace mousedeck::ctl {
 struct ActionOutcome {
     bool accepted = false;  // the operation's result (stored, or allowed)
     bool idle = true;       // the queue ran dry in time
-    std::vector<shell::app::TaskReport> tasks;
+    std::vector<app::TaskReport> tasks;
     std::vector<TerminalView::Question> refused_questions;
     std::vector<TerminalView::Message> messages;
     // The change was written down for the next run to send (PendingWrites).
@@ -60,7 +60,7 @@ public:
 
     // Runs a page operation on this (the user-interface) thread and waits
     // until the tasks it queued have run.
-    ActionOutcome Perform(const std::function<bool(shell::app::PageActions&)>& operation);
+    ActionOutcome Perform(const std::function<bool(app::PageActions&)>& operation);
     // The same for a change of one setting; when the mouse does not take it,
     // it is kept for the next run that reaches the mouse (Keep).
     ActionOutcome Perform(const Operation& operation);
@@ -72,7 +72,7 @@ public:
     bool Confirm(int title_text, int message_text);
     bool WaitUntilIdle();
 
-    shell::app::ApplicationController& Controller() { return *controller_; }
+    app::ApplicationController& Controller() { return *controller_; }
     TerminalView& View() { return view_; }
     const shell::LanguageTexts& Texts() const { return texts_; }
     // Language text `number`, or `fallback` when the language file lacks it.
@@ -95,7 +95,7 @@ private:
     TerminalView view_;
     std::unique_ptr<Simulation> simulation_;
     std::unique_ptr<hid::HidBackend> hidapi_;
-    std::unique_ptr<shell::app::ApplicationController> controller_;  // last: stops first
+    std::unique_ptr<app::ApplicationController> controller_;  // last: stops first
 };
 
 }  // namespace mousedeck::ctl

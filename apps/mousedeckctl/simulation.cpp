@@ -66,9 +66,9 @@ std::unique_ptr<Simulation> Simulation::Create(const std::filesystem::path& appl
 Simulation::Simulation(sim::SimProduct product, sim::SimOptions options)
     : state_path_(options.state_path), mouse_(std::move(product), std::move(options)), backend_(mouse_) {}
 
-shell::app::HotplugFactory Simulation::Hotplug() {
-    return [this](shell::app::HotplugListener listener) -> std::unique_ptr<shell::app::HotplugSource> {
-        return std::make_unique<shell::app::HeldHotplug<discovery::SimHotplugSource>>(mouse_,
+app::HotplugFactory Simulation::Hotplug() {
+    return [this](app::HotplugListener listener) -> std::unique_ptr<app::HotplugSource> {
+        return std::make_unique<app::HeldHotplug<discovery::SimHotplugSource>>(mouse_,
                                                                                       std::move(listener));
     };
 }

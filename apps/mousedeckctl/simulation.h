@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app/hotplug_source.h"
+#include "app/hotplug_source.h"
 #include "sim/simulated_hid_backend.h"
 #include "sim/simulated_mouse.h"
 
@@ -27,7 +27,7 @@ public:
     const std::string& StatePath() const { return state_path_; }
     // The mouse's plug events as hot-plug events, for a controller that
     // follows arrivals and removals.
-    shell::app::HotplugFactory Hotplug();
+    app::HotplugFactory Hotplug();
 
     // $MOUSEDECK_SIM_STATE when set; else
     // $XDG_STATE_HOME/mousedeck/simulated-mouse.<device_type>.state, with

@@ -2,9 +2,9 @@
 
 namespace mousedeck::ctl {
 
-using shell::app::MessageAnswer;
-using shell::app::MessageButtons;
-using shell::app::TaskReport;
+using app::MessageAnswer;
+using app::MessageButtons;
+using app::TaskReport;
 
 std::size_t TerminalView::Mark() const {
     std::lock_guard lock(mutex_);

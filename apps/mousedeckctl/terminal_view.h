@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app/user_view.h"
+#include "app/user_view.h"
 
 namespace mousedeck::ctl {
 
@@ -37,9 +37,9 @@ struct MonitorEvent {
 // command to print, answers questions from --yes, and hands notifications
 // to a listener while `monitor` runs.
 //
-// Calls arrive on the controller's threads (see shell::app::UserView); every
+// Calls arrive on the controller's threads (see app::UserView); every
 // member takes one lock, and the listener is called outside it.
-class TerminalView final : public shell::app::UserView {
+class TerminalView final : public app::UserView {
 public:
     explicit TerminalView(bool answer_yes) : answer_yes_(answer_yes) {}
 
@@ -55,7 +55,7 @@ public:
     // Task reports in arrival order; Mark() is the count so far, so a
     // command can take those that arrived after it acted.
     std::size_t Mark() const;
-    std::vector<shell::app::TaskReport> ReportsSince(std::size_t mark) const;
+    std::vector<app::TaskReport> ReportsSince(std::size_t mark) const;
     // The questions refused for want of --yes, and the one-button messages.
     std::vector<Question> RefusedQuestions() const;
     std::vector<Message> Messages() const;
@@ -72,9 +72,9 @@ public:
     void Listen(std::function<void(const MonitorEvent&)> listener);
 
     // UserView
-    shell::app::MessageAnswer AskMessageBox(int title_text, int message_text,
-                                            shell::app::MessageButtons buttons) override;
-    void OnTaskFinished(const shell::app::TaskReport& report) override;
+    app::MessageAnswer AskMessageBox(int title_text, int message_text,
+                                            app::MessageButtons buttons) override;
+    void OnTaskFinished(const app::TaskReport& report) override;
     void ShowBattery(uint8_t first, uint8_t second) override;
     void ShowDpiStageCount(int count) override;
     void ShowDpiStage(int index, int dpi) override;
@@ -92,7 +92,7 @@ private:
 
     const bool answer_yes_;
     mutable std::mutex mutex_;
-    std::vector<shell::app::TaskReport> reports_;
+    std::vector<app::TaskReport> reports_;
     std::vector<Question> refused_;
     std::vector<Message> messages_;
     std::map<std::pair<int, int>, int> versions_;

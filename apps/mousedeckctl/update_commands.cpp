@@ -1,5 +1,5 @@
 #include "commands.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "update_session.h"
 
 namespace mousedeck::ctl {
@@ -72,7 +72,7 @@ void RunUpdate(const Invocation& invocation, std::span<const std::string> args, 
     if (!run) {
         return;
     }
-    if (!run->Run(hid::kTaskCheckAppUpdate)) {
+    if (!run->Run(app::kTaskCheckAppUpdate)) {
         report.Fail(kExitNotAcknowledged,
                     run->Interrupted() ? "interrupted" : "the check did not finish in time");
         return;
@@ -84,7 +84,7 @@ void RunUpdate(const Invocation& invocation, std::span<const std::string> args, 
         report.SetResult(kExitDone, "up to date");
         return;
     }
-    const bool finished = run->Run(hid::kTaskDownloadApp);
+    const bool finished = run->Run(app::kTaskDownloadApp);
     const AppDownloadOutcome outcome = run->Service().LastDownload();
     report.Json()["installer_started"] = outcome == AppDownloadOutcome::kInstallerStarted;
     if (!finished || outcome != AppDownloadOutcome::kInstallerStarted) {

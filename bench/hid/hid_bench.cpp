@@ -15,7 +15,7 @@
 
 #include "firmware_reports.h"
 #include "hid/device_manager.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "hid/task_worker.h"
 #include "observed_backend.h"
 #include "polling_worker_model.h"
@@ -118,13 +118,13 @@ void RoundTrip(Figures& figures, std::chrono::microseconds latency, const std::s
     Rig rig(latency);
     Completions done;
     hid::TaskWorker worker(&rig.manager);
-    worker.SetRoutine(hid::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
+    worker.SetRoutine(app::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
     worker.SetPolling(true);
     worker.Start();
     std::vector<double> ms;
     for (int i = 0; i < samples; ++i) {
         const auto start = Clock::now();
-        worker.PushTask(hid::kTaskSendReportRate);
+        worker.Push(app::kTaskSendReportRate);
         done.WaitFor(static_cast<uint64_t>(i) + 1);
         ms.push_back(Ms(Clock::now() - start).count());
     }
@@ -134,7 +134,7 @@ void RoundTrip(Figures& figures, std::chrono::microseconds latency, const std::s
         const int burst = 5000;
         const auto start = Clock::now();
         for (int i = 0; i < burst; ++i) {
-            worker.PushTask(hid::kTaskSendReportRate);
+            worker.Push(app::kTaskSendReportRate);
         }
         done.WaitFor(static_cast<uint64_t>(samples + burst));
         Add(figures, "throughput_" + tag, burst / std::chrono::duration<double>(Clock::now() - start).count(),
@@ -155,7 +155,7 @@ std::vector<double> StartLatencies(Rig& rig, Worker& worker, Completions& done, 
     for (int i = 0; i < samples; ++i) {
         std::this_thread::sleep_for(Ms(gap(random)));
         const auto start = Clock::now();
-        worker.PushTask(hid::kTaskSendReportRate);
+        worker.Push(app::kTaskSendReportRate);
         done.WaitFor(static_cast<uint64_t>(i) + 1);
         ms.push_back(Ms(rig.backend.LastCommandWrite() - start).count());
     }
@@ -169,7 +169,7 @@ void StartLatency(Figures& figures) {
         Rig rig(1000us);
         Completions done;
         hid::TaskWorker worker(&rig.manager);
-        worker.SetRoutine(hid::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
+        worker.SetRoutine(app::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
         worker.SetPolling(true);
         worker.Start();
         ours = StartLatencies(rig, worker, done, 200, Ms(20));
@@ -179,7 +179,7 @@ void StartLatency(Figures& figures) {
         Rig rig(1000us);
         Completions done;
         PollingWorkerModel worker(rig.manager);
-        worker.SetRoutine(hid::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
+        worker.SetRoutine(app::kTaskSendReportRate, ReportRateRoutine(rig.manager, done));
         worker.SetPolling(true);
         worker.Start();
         model = StartLatencies(rig, worker, done, 60, Ms(110));

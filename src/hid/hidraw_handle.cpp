@@ -1,52 +1,32 @@
 #include "hid/hidraw_handle.h"
 
 #include <fcntl.h>
-#include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <vector>
 
+#include "hid/hidraw_descriptor.h"
 #include "hid/report_descriptor.h"
 
 namespace mousedeck::hid {
 
 std::unique_ptr<HidrawHandle> HidrawHandle::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    base::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    base::UniqueFd cancel_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!fd.valid() || !cancel_fd.valid()) {
         return nullptr;
     }
-    const int cancel_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (cancel_fd < 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<HidrawHandle>(new HidrawHandle(fd, cancel_fd));
+    return std::unique_ptr<HidrawHandle>(new HidrawHandle(std::move(fd), std::move(cancel_fd)));
 }
 
-HidrawHandle::HidrawHandle(int fd, int cancel_fd) : fd_(fd), cancel_fd_(cancel_fd), descriptor_(ReadDescriptor(fd)) {}
+HidrawHandle::HidrawHandle(base::UniqueFd fd, base::UniqueFd cancel_fd)
+    : fd_(std::move(fd)), cancel_fd_(std::move(cancel_fd)), descriptor_(ReadHidrawDescriptor(fd_.get())) {}
 
-HidrawHandle::~HidrawHandle() {
-    ::close(fd_);
-    ::close(cancel_fd_);
-}
-
-std::vector<uint8_t> HidrawHandle::ReadDescriptor(int fd) {
-    int size = 0;
-    if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size <= 0) {
-        return {};
-    }
-    hidraw_report_descriptor descriptor{};
-    descriptor.size = static_cast<uint32_t>(size);
-    if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) {
-        return {};
-    }
-    return std::vector<uint8_t>(descriptor.value, descriptor.value + descriptor.size);
-}
+HidrawHandle::~HidrawHandle() = default;
 
 int HidrawHandle::Write(std::span<const uint8_t> report) {
     if (report.empty()) {
@@ -58,7 +38,7 @@ int HidrawHandle::Write(std::span<const uint8_t> report) {
     }
     ssize_t n;
     do {
-        n = ::write(fd_, padded.data(), padded.size());
+        n = ::write(fd_.get(), padded.data(), padded.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         return -1;
@@ -67,7 +47,7 @@ int HidrawHandle::Write(std::span<const uint8_t> report) {
 }
 
 int HidrawHandle::Read(std::span<uint8_t> buffer, int timeout_ms) {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {cancel_fd_, POLLIN, 0}};
+    pollfd fds[2] = {{fd_.get(), POLLIN, 0}, {cancel_fd_.get(), POLLIN, 0}};
     int ready;
     do {
         ready = ::poll(fds, 2, timeout_ms);
@@ -81,7 +61,7 @@ int HidrawHandle::Read(std::span<uint8_t> buffer, int timeout_ms) {
     if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
         return -1;
     }
-    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
     if (n < 0) {
         return errno == EAGAIN || errno == EINTR ? 0 : -1;
     }
@@ -90,7 +70,7 @@ int HidrawHandle::Read(std::span<uint8_t> buffer, int timeout_ms) {
 
 void HidrawHandle::CancelReads() {
     const uint64_t one = 1;
-    (void)!::write(cancel_fd_, &one, sizeof one);
+    (void)!::write(cancel_fd_.get(), &one, sizeof one);
 }
 
 }  // namespace mousedeck::hid

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "hid/hid_backend.h"
 
 namespace mousedeck::hid {
@@ -26,11 +27,10 @@ public:
     void CancelReads() override;
 
 private:
-    HidrawHandle(int fd, int cancel_fd);
-    static std::vector<uint8_t> ReadDescriptor(int fd);
+    HidrawHandle(base::UniqueFd fd, base::UniqueFd cancel_fd);
 
-    int fd_;
-    int cancel_fd_;
+    base::UniqueFd fd_;
+    base::UniqueFd cancel_fd_;
     std::vector<uint8_t> descriptor_;  // empty when the node would not give it
 };
 

@@ -1,10 +1,12 @@
 #include "hid/task_worker.h"
 
+#include <algorithm>
+
 #include "hid/device_manager.h"
 
 namespace mousedeck::hid {
 
-TaskWorker::TaskWorker(DeviceManager* manager) : manager_(manager) {
+TaskWorker::TaskWorker(DeviceManager* manager, int highest_code) : manager_(manager), highest_code_(highest_code) {
     if (manager_ != nullptr) {
         lost_seen_ = manager_->LostCount();
         manager_->SetInputListener([this] { OnInput(); });
@@ -19,9 +21,17 @@ TaskWorker::~TaskWorker() {
     Join();
 }
 
-void TaskWorker::SetRoutine(int code, Routine routine) {
+bool TaskWorker::SetRoutine(int code, Routine routine) {
+    if (code < 1 || code > highest_code_) {
+        return false;
+    }
     std::lock_guard lock(mutex_);
-    routines_[code] = std::move(routine);
+    if (routine) {
+        routines_[code] = std::move(routine);
+    } else {
+        routines_.erase(code);
+    }
+    return true;
 }
 
 void TaskWorker::SetNotificationRoutine(Routine routine) {
@@ -34,15 +44,36 @@ void TaskWorker::SetInterfaceLostRoutine(Routine routine) {
     lost_routine_ = std::move(routine);
 }
 
-void TaskWorker::PushTask(int code) {
+bool TaskWorker::Push(int code) {
+    if (code < 1 || code > highest_code_) {
+        return false;
+    }
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return false;
+        }
         queue_.push_back(code);
+        ++outstanding_;
     }
     wake_.notify_one();
+    return true;
 }
 
-size_t TaskWorker::QueuedCount() const {
+bool TaskWorker::RunNow(int code) {
+    Routine routine;
+    {
+        std::lock_guard lock(mutex_);
+        routine = RoutineFor(code);
+    }
+    if (!routine) {
+        return false;
+    }
+    routine();
+    return true;
+}
+
+std::size_t TaskWorker::QueuedCount() const {
     std::lock_guard lock(mutex_);
     return queue_.size();
 }
@@ -59,12 +90,30 @@ void TaskWorker::SetPolling(bool on) {
 
 bool TaskWorker::Polling() const {
     std::lock_guard lock(mutex_);
-    return polling_;
+    return polling_ && !stopping_;
 }
 
-bool TaskWorker::Start() { return CThreadBasic::Start(true, std::chrono::milliseconds(0)); }
+bool TaskWorker::Start() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return false;
+        }
+    }
+    return CThreadBasic::Start(true, std::chrono::milliseconds(0));
+}
 
-bool TaskWorker::Stop(std::chrono::milliseconds wait) { return CThreadBasic::Stop(wait); }
+bool TaskWorker::Stop(std::chrono::milliseconds wait) {
+    const bool left = CThreadBasic::Stop(wait);
+    {
+        std::lock_guard lock(mutex_);
+        // Dropped codes no longer count as work to wait for.
+        outstanding_ -= std::min(outstanding_, queue_.size());
+        queue_.clear();
+    }
+    idle_.notify_all();
+    return left;
+}
 
 void TaskWorker::WakeForStop() {
     {
@@ -72,6 +121,11 @@ void TaskWorker::WakeForStop() {
         stopping_ = true;
     }
     wake_.notify_all();
+}
+
+bool TaskWorker::WaitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return outstanding_ == 0 && running_ == 0; });
 }
 
 void TaskWorker::OnInput() {
@@ -87,6 +141,20 @@ TaskWorker::Routine TaskWorker::RoutineFor(int code) const {
     return it == routines_.end() ? Routine{} : it->second;
 }
 
+void TaskWorker::RunCounted(const Routine& routine, bool task) {
+    if (routine) {
+        routine();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+        if (task && outstanding_ > 0) {
+            --outstanding_;
+        }
+    }
+    idle_.notify_all();
+}
+
 void TaskWorker::Run() {
     std::unique_lock lock(mutex_);
     const auto lost_pending = [this] { return manager_ != nullptr && manager_->LostCount() != lost_seen_; };
@@ -98,19 +166,17 @@ void TaskWorker::Run() {
         const int code = queue_.front();
         queue_.pop_front();
         const Routine routine = RoutineFor(code);
+        ++running_;
         lock.unlock();
-        if (routine) {
-            routine();
-        }
+        RunCounted(routine, true);
         return;
     }
     if (lost_pending()) {
         lost_seen_ = manager_->LostCount();
         const Routine routine = lost_routine_;
+        ++running_;
         lock.unlock();
-        if (routine) {
-            routine();
-        }
+        RunCounted(routine, false);
         return;
     }
 
@@ -120,19 +186,18 @@ void TaskWorker::Run() {
     if (!routine) {
         return;
     }
-    if (manager_ == nullptr) {
-        routine();
-        return;
-    }
-    if (!manager_->NotificationPending()) {
+    if (manager_ != nullptr && !manager_->NotificationPending()) {
         return;  // the report went to an interface nobody listens to now
     }
-    const uint64_t before = manager_->NotificationsRead();
-    routine();
+    const uint64_t before = manager_ != nullptr ? manager_->NotificationsRead() : 0;
+    lock.lock();
+    ++running_;
+    lock.unlock();
+    RunCounted(routine, false);
     // Several reports may have come at once: take the next one on the next
     // round, after any task queued meanwhile, as long as the routine takes
     // reports at all.
-    if (manager_->NotificationsRead() != before && manager_->NotificationPending()) {
+    if (manager_ != nullptr && manager_->NotificationsRead() != before && manager_->NotificationPending()) {
         lock.lock();
         input_ = true;
     }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "xml/file_bytes.h"
+#include "base/file_bytes.h"
 
 namespace mousedeck::shell {
 
@@ -13,9 +13,9 @@ bool CreateFolderPath(const std::filesystem::path& folder);
 
 // Whole-file reads and atomic replacement belong to the lowest layer, which
 // reads product files too; shell code and its callers name them from here.
-using xml::FileBytes;
-using xml::ReadFileBytes;
-using xml::ReadStatus;
-using xml::ReplaceFileBytes;
+using base::FileBytes;
+using base::ReadFileBytes;
+using base::ReadStatus;
+using base::ReplaceFileBytes;
 
 }  // namespace mousedeck::shell

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "hid/task_code.h"
 
 namespace mousedeck::update {
 namespace {
@@ -28,9 +27,6 @@ UpgradeResult ResultOf(FlashOutcome outcome) {
     return UpgradeResult::kTransferFailed;
 }
 
-constexpr int kUpdateCodes[] = {hid::kTaskCheckAppUpdate, hid::kTaskCheckFirmware, hid::kTaskDownloadApp,
-                                hid::kTaskUpgradeFirmware};
-
 }  // namespace
 
 UpdateService::UpdateService(UpdateHooks hooks, UpdateSettings settings)
@@ -46,16 +42,16 @@ UpdateService::UpdateService(UpdateHooks hooks, UpdateSettings settings)
 
 UpdateService::~UpdateService() {
     PrepareExit();
-    for (const int code : kUpdateCodes) {
-        hooks_.register_routine(code, {});
+    for (const UpdateJob job : kUpdateJobs) {
+        hooks_.register_routine(job, {});
     }
 }
 
 void UpdateService::Register() {
-    hooks_.register_routine(hid::kTaskCheckAppUpdate, [this] { CheckApp(); });
-    hooks_.register_routine(hid::kTaskCheckFirmware, [this] { CheckFirmware(); });
-    hooks_.register_routine(hid::kTaskDownloadApp, [this] { DownloadApp(); });
-    hooks_.register_routine(hid::kTaskUpgradeFirmware, [this] { Upgrade(); });
+    hooks_.register_routine(UpdateJob::kCheckApp, [this] { CheckApp(); });
+    hooks_.register_routine(UpdateJob::kCheckFirmware, [this] { CheckFirmware(); });
+    hooks_.register_routine(UpdateJob::kDownloadApp, [this] { DownloadApp(); });
+    hooks_.register_routine(UpdateJob::kUpgradeFirmware, [this] { Upgrade(); });
     if (hooks_.set_stop_guard) {
         hooks_.set_stop_guard([this] { PrepareExit(); });
     }
@@ -81,7 +77,7 @@ bool UpdateService::QueueLocalImage(std::vector<uint8_t> image) {
         std::lock_guard lock(mutex_);
         pending_image_ = std::move(image);
     }
-    return hooks_.push_task(hid::kTaskUpgradeFirmware);
+    return hooks_.push_task(UpdateJob::kUpgradeFirmware);
 }
 
 UpgradeResult UpdateService::LastUpgrade() const {
@@ -151,7 +147,7 @@ void UpdateService::Upgrade() {
         }
         if (!found) {
             EndUpgrade(UpgradeResult::kNoImage);
-        } else if (!hooks_.push_task(hid::kTaskUpgradeFirmware)) {
+        } else if (!hooks_.push_task(UpdateJob::kUpgradeFirmware)) {
             std::lock_guard relock(mutex_);
             pending_image_.reset();
             last_upgrade_ = UpgradeResult::kNoImage;

@@ -17,6 +17,8 @@
 #include "update/installer_launcher.h"
 #include "update/network_queue.h"
 
+#include "update/update_job.h"
+
 namespace mousedeck::hid {
 class DeviceManager;
 }
@@ -30,9 +32,9 @@ class UpdateObserver;
 // callable for the service's lifetime.
 struct UpdateHooks {
     // ApplicationController::RegisterTaskRoutine; an empty routine removes one.
-    std::function<bool(int code, std::function<void()> routine)> register_routine;
+    std::function<bool(UpdateJob job, std::function<void()> routine)> register_routine;
     // ApplicationController::PushTask.
-    std::function<bool(int code)> push_task;
+    std::function<bool(UpdateJob job)> push_task;
     // Runs the stop guard first in ApplicationController::Stop; an empty
     // function removes it. May be empty when the front end calls
     // PrepareExit on every way out itself.

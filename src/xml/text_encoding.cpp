@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstddef>
 
-#include "xml/iconv_converter.h"
+#include "base/iconv_converter.h"
 #include "xml/utf8.h"
 
 namespace mousedeck::xml {
@@ -189,8 +189,8 @@ void DecodeUtf16(std::string_view body, std::string_view encoding, DecodedText& 
     if (removed) {
         result.conditions.emplace_back("nulls_removed");
     }
-    const IconvConverter converter(kUtf8, encoding);
-    auto converted = converter.Convert(units, IconvConverter::Step::kUtf16Unit, kReplacementChar);
+    const base::IconvConverter converter(kUtf8, encoding);
+    auto converted = converter.Convert(units, base::IconvConverter::Step::kUtf16Unit, kReplacementChar);
     result.text = std::move(converted.output);
     if (converted.truncated) {
         result.conditions.emplace_back("truncation_error");
@@ -204,12 +204,12 @@ void DecodeUtf16(std::string_view body, std::string_view encoding, DecodedText& 
 
 // Converts 8-bit text from a code page iconv knows; false when it does not.
 bool DecodeCodePage(std::string_view body, std::string_view encoding, DecodedText& result) {
-    const IconvConverter converter(kUtf8, encoding);
+    const base::IconvConverter converter(kUtf8, encoding);
     if (!converter.IsOpen()) {
         return false;
     }
     const bool ansi = SameEncoding(encoding, kAnsiCodePage);
-    auto converted = converter.Convert(body, IconvConverter::Step::kByte, kReplacementChar,
+    auto converted = converter.Convert(body, base::IconvConverter::Step::kByte, kReplacementChar,
                                        ansi ? &AnsiUndefinedByte : nullptr);
     // iconv may pass a broken sequence of a multi-byte code page through;
     // the text inside must stay well-formed UTF-8 whatever the source was.
@@ -308,11 +308,11 @@ EncodedText EncodeText(std::string_view utf8, std::string_view encoding, bool by
     }
 
     if (!SameEncoding(target, kUtf8)) {
-        const IconvConverter converter(target, kUtf8);
+        const base::IconvConverter converter(target, kUtf8);
         if (converter.IsOpen()) {
             const std::string question =
-                converter.Convert("?", IconvConverter::Step::kUtf8Sequence, "").output;
-            auto converted = converter.Convert(utf8, IconvConverter::Step::kUtf8Sequence, question);
+                converter.Convert("?", base::IconvConverter::Step::kUtf8Sequence, "").output;
+            auto converted = converter.Convert(utf8, base::IconvConverter::Step::kUtf8Sequence, question);
             const bool le = SameEncoding(target, kUtf16Le);
             const bool be = SameEncoding(target, kUtf16Be);
             // A UTF-16 file without its mark cannot be read back in the right

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "xml/file_bytes.h"
+#include "base/file_bytes.h"
 #include "xml/text_encoding.h"
 #include "xml/xml_index.h"
 #include "xml/xml_parser.h"
@@ -91,8 +91,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 bool XmlDocument::LoadText(const std::string& path) {
     // A file above the parser's limit could never be indexed; one that
     // grows past it when decoded is refused by ParseText.
-    const FileBytes read = ReadFileBytes(path, kMaxTextSize);
-    if (read.status != ReadStatus::kOk) {
+    const base::FileBytes read = base::ReadFileBytes(path, kMaxTextSize);
+    if (read.status != base::ReadStatus::kOk) {
         impl_->Log("file_error");
         return false;
     }
@@ -304,7 +304,7 @@ bool XmlDocument::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 bool XmlDocument::SaveText(const std::string& path) {
-    if (!ReplaceFileBytes(path, SaveBytes())) {
+    if (!base::ReplaceFileBytes(path, SaveBytes())) {
         impl_->Log("file_error");
         return false;
     }

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "hid/task_code.h"
 #include "hid/task_worker.h"
 #include "sim_fixture.h"
 
@@ -13,6 +12,11 @@ namespace mousedeck::hid::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Task codes as the application numbers them; the worker only sees numbers.
+constexpr int kTaskSendDpiStages = 9;
+constexpr int kTaskSendReportRate = 11;
+constexpr int kTaskUpgradeFirmware = 27;
 
 class SimWorkerTest : public SimFixture {
 protected:
@@ -63,7 +67,7 @@ TEST_F(SimWorkerTest, DpiButtonPressesReachTheNotificationRoutineAroundCommands)
     const auto first = mouse.PressDpiButton();
     ASSERT_TRUE(first);
     WaitFor(1);
-    worker->PushTask(kTaskSendReportRate);
+    worker->Push(kTaskSendReportRate);
     const auto second = mouse.PressDpiButton();  // likely while the commands run
     ASSERT_TRUE(second);
     WaitFor(2);

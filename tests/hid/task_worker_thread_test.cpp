@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "hid/task_code.h"
 #include "hid_fixture.h"
 
 namespace mousedeck::hid::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Task codes as the application numbers them; the worker only sees numbers.
+constexpr int kTaskSendDpiStages = 9;
+constexpr int kTaskSendReportRate = 11;
+constexpr int kTaskUpgradeFirmware = 27;
 using Clock = std::chrono::steady_clock;
 
 // What the routines did, in order, readable from the test thread.
@@ -73,12 +77,12 @@ TEST(TaskWorkerTest, RunsEveryCodeOnceInOrderWithoutMerging) {
     // Queued before and after the start: the order is the order of PushTask.
     std::vector<std::string> expected;
     for (int i = 0; i < 10; ++i) {
-        worker.PushTask(9);  // a slider dragged over ten positions
+        worker.Push(9);  // a slider dragged over ten positions
         expected.push_back("9");
     }
     ASSERT_TRUE(worker.Start());
     for (int code : {7, 11, 25, 13, 9}) {  // 7 and 25 have no routine
-        worker.PushTask(code);
+        worker.Push(code);
         if (code != 7 && code != 25) {
             expected.push_back(std::to_string(code));
         }
@@ -99,8 +103,8 @@ TEST(TaskWorkerTest, StopWaitsBoundedForALongRoutineAndRunsNothingAfter) {
         journal.Add("flash finished");
     });
     worker->SetRoutine(kTaskSendReportRate, [&] { journal.Add("report rate"); });
-    worker->PushTask(kTaskUpgradeFirmware);
-    worker->PushTask(kTaskSendReportRate);
+    worker->Push(kTaskUpgradeFirmware);
+    worker->Push(kTaskSendReportRate);
     worker->Start();
     ASSERT_TRUE(journal.WaitFor(1));
 
@@ -156,7 +160,7 @@ TEST_F(WorkerWithMouse, NotificationDuringATaskIsHandledAfterIt) {
     });
     worker->SetPolling(true);
     worker->Start();
-    worker->PushTask(kTaskSendDpiStages);
+    worker->Push(kTaskSendDpiStages);
     ASSERT_TRUE(journal.WaitFor(3));
     EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"sent", "task done", "notify 35"}));
 }
@@ -186,8 +190,8 @@ TEST_F(WorkerWithMouse, TasksQueuedBehindEachOtherPauseTheNotifications) {
     worker->SetRoutine(2, [&] { journal.Add("task 2"); });
     worker->SetPolling(true);
     worker->Start();
-    worker->PushTask(1);
-    worker->PushTask(2);
+    worker->Push(1);
+    worker->Push(2);
     mouse->Deliver({0xC2, 0x05});
     std::this_thread::sleep_for(20ms);
     gate.Open();
@@ -205,7 +209,7 @@ TEST_F(WorkerWithMouse, VanishedInterfaceRunsTheLostRoutineOnce) {
     worker->Start();
     mouse->Unplug();
     ASSERT_TRUE(journal.WaitFor(1));
-    worker->PushTask(3);
+    worker->Push(3);
     ASSERT_TRUE(journal.WaitFor(2));
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"lost", "send failed"}));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hid/device_manager.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "hid/task_worker.h"
 #include "loopback_server.h"
 #include "recording_observer.h"
@@ -102,20 +102,20 @@ TEST(NetworkQueueTest, DeviceTasksDoNotWaitForTheServer) {
     std::atomic<bool> command_done{false};
     sim::SimulatedHidBackend no_mouse;  // the flash phase is never reached here
     hid::DeviceManager manager(no_mouse);
-    worker.SetRoutine(hid::kTaskCheckAppUpdate, [&] { network.Post([&] { app.Check(); }); });
-    worker.SetRoutine(hid::kTaskUpgradeFirmware, [&] {
+    worker.SetRoutine(app::kTaskCheckAppUpdate, [&] { network.Post([&] { app.Check(); }); });
+    worker.SetRoutine(app::kTaskUpgradeFirmware, [&] {
         upgrade.RunTask(manager, server.Url("/fw"), "106", network, [&] { ++flash_requests; });
     });
-    worker.SetRoutine(hid::kTaskSendReportRate, [&] {
+    worker.SetRoutine(app::kTaskSendReportRate, [&] {
         command_ran = Clock::now();
         command_done = true;
     });
     ASSERT_TRUE(worker.Start());
     const auto queued = Clock::now();
-    worker.PushTask(hid::kTaskCheckAppUpdate);
-    worker.PushTask(hid::kTaskUpgradeFirmware);
-    worker.PushTask(hid::kTaskUpgradeFirmware);  // a second consent while downloading adds nothing
-    worker.PushTask(hid::kTaskSendReportRate);
+    worker.Push(app::kTaskCheckAppUpdate);
+    worker.Push(app::kTaskUpgradeFirmware);
+    worker.Push(app::kTaskUpgradeFirmware);  // a second consent while downloading adds nothing
+    worker.Push(app::kTaskSendReportRate);
     while (!command_done) {
         std::this_thread::sleep_for(1ms);
     }

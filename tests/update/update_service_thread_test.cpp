@@ -32,13 +32,13 @@ public:
     UpdateHooks Hooks(hid::DeviceManager& devices) {
         return UpdateHooks{
             .register_routine =
-                [this](int code, std::function<void()> routine) {
+                [this](UpdateJob code, std::function<void()> routine) {
                     std::lock_guard lock(mutex_);
                     routines_[code] = std::move(routine);
                     return true;
                 },
             .push_task =
-                [this](int code) {
+                [this](UpdateJob code) {
                     std::lock_guard lock(mutex_);
                     queue_.push_back(code);
                     changed_.notify_all();
@@ -81,7 +81,7 @@ private:
             if (stopping_) {
                 return;
             }
-            const int code = queue_.front();
+            const UpdateJob code = queue_.front();
             queue_.pop_front();
             std::function<void()> routine = routines_[code];
             busy_ = true;
@@ -97,8 +97,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<int, std::function<void()>> routines_;
-    std::deque<int> queue_;
+    std::map<UpdateJob, std::function<void()>> routines_;
+    std::deque<UpdateJob> queue_;
     std::function<void()> stop_guard_;
     bool busy_ = false;
     bool stopping_ = false;

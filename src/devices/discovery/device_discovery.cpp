@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "devices/description_loader.h"
-#include "hid/task_code.h"
 
 namespace mousedeck::discovery {
 
@@ -99,7 +98,7 @@ void DeviceDiscovery::OnDeviceCardChosen(int device_type) {
     }
     if (manager.ConnectionKind() == hid::kDongleMode) {
         view.ShowConnectionCaption(kCaptionReceiver);
-        PushTask(hid::kTaskReadThroughReceiver);
+        PushTask(DeviceTask::kReadThroughReceiver);
     } else {
         view.ShowConnectionCaption(kCaptionWired);
     }
@@ -125,10 +124,10 @@ HotplugAction DeviceDiscovery::UpdateUSBDevice(const HotplugEvent& event) {
     const HotplugAction action = DecideHotplug(event, context_.catalogue.Modes(), state_.Polling());
     switch (action) {
         case HotplugAction::kQueueArrival:
-            PushTask(hid::kTaskDeviceArrived);
+            PushTask(DeviceTask::kDeviceArrived);
             break;
         case HotplugAction::kQueueRemoval:
-            PushTask(hid::kTaskDeviceRemoved);
+            PushTask(DeviceTask::kDeviceRemoved);
             break;
         case HotplugAction::kReportUnsupported:
             context_.view.ShowUnsupportedDevice(event.vendor_id, event.product_id);
@@ -168,9 +167,9 @@ void DeviceDiscovery::SetPolling(bool on) {
     }
 }
 
-void DeviceDiscovery::PushTask(int code) const {
+void DeviceDiscovery::PushTask(DeviceTask task) const {
     if (context_.tasks.push_task) {
-        context_.tasks.push_task(code);
+        context_.tasks.push_task(task);
     }
 }
 

@@ -94,7 +94,7 @@ private:
     // description and database; `save` also writes DeviceType.
     void MakeCurrent(int device_type, bool save);
     void SetPolling(bool on);
-    void PushTask(int code) const;
+    void PushTask(DeviceTask task) const;
 
     DiscoveryContext context_;
     DiscoveryState& state_;

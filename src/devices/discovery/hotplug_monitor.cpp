@@ -11,7 +11,7 @@
 
 #include "devices/discovery/hidraw_usages.h"
 #include "devices/discovery/uevent_parser.h"
-#include "xml/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace mousedeck::discovery {
 namespace {
@@ -62,7 +62,7 @@ UeventFields FieldsOf(udev_device* device) {
 struct HotplugMonitor::Resources {
     std::unique_ptr<udev, UdevUnref> context;
     std::unique_ptr<udev_monitor, MonitorUnref> monitor;
-    xml::UniqueFd stop_fd;
+    base::UniqueFd stop_fd;
 };
 
 HotplugMonitor::HotplugMonitor(Listener listener) : listener_(std::move(listener)) {}
@@ -86,7 +86,7 @@ bool HotplugMonitor::Start() {
         udev_monitor_enable_receiving(resources->monitor.get()) < 0) {
         return false;
     }
-    resources->stop_fd = xml::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    resources->stop_fd = base::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!resources->stop_fd.valid()) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery_fixture.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 
 namespace mousedeck::discovery::test {
 namespace {
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    kW1,
                    {"Caption 52", "DevicePages"},
-                   {hid::kTaskReadThroughReceiver},
+                   {app::kTaskReadThroughReceiver},
                    kW1},
         ChoiceCase{"CableQueuesNothing", true, true, false, kW1, {"Caption 51", "DevicePages"}, {}, kW1},
         ChoiceCase{

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/task_code.h"
 #include "devices/catalogue_loader.h"
 #include "devices/discovery/device_discovery.h"
 #include "devices/recording_catalogue_view.h"
@@ -104,9 +105,9 @@ protected:
             .description_view = description_view,
             .view = view,
             .tasks = {.push_task =
-                          [this](int code) {
+                          [this](DeviceTask task) {
                               std::lock_guard lock(task_mutex);
-                              tasks.push_back(code);
+                              tasks.push_back(app::CodeOf(task));
                           },
                       .set_polling = [this](bool on) { worker_polling = on; }},
         };

@@ -2,13 +2,13 @@
 
 #include "devices/discovery/sim_hotplug_source.h"
 #include "discovery_fixture.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 
 namespace mousedeck::discovery::test {
 namespace {
 
-using hid::kTaskDeviceArrived;
-using hid::kTaskDeviceRemoved;
+using app::kTaskDeviceArrived;
+using app::kTaskDeviceRemoved;
 
 // Hot-plug end to end: the simulated mouse's plug events go through
 // UpdateUSBDevice into the task sink, and each queued task is then run as

@@ -5,7 +5,7 @@
 
 #include "devices/discovery/sim_hotplug_source.h"
 #include "discovery_fixture.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "hid/task_worker.h"
 
 namespace mousedeck::discovery::test {
@@ -23,16 +23,16 @@ protected:
         own = std::make_unique<DeviceDiscovery>(
             DiscoveryContext{c.catalogue, c.folders, c.data_folder, manager, c.settings, c.database,
                              c.description_view, c.view,
-                             TaskSink{[this](int code) { worker.PushTask(code); },
+                             TaskSink{[this](DeviceTask task) { worker.Push(app::CodeOf(task)); },
                                       [this](bool on) { worker.SetPolling(on); }}},
             own_state);
         const auto arrival = [this] {
             own->RebuildAndEnumerate();
             own->RefreshAndSelect();
         };
-        worker.SetRoutine(hid::kTaskFindAndRead, arrival);
-        worker.SetRoutine(hid::kTaskDeviceArrived, arrival);
-        worker.SetRoutine(hid::kTaskDeviceRemoved, [this] { own->RefreshAndSelect(); });
+        worker.SetRoutine(app::kTaskFindAndRead, arrival);
+        worker.SetRoutine(app::kTaskDeviceArrived, arrival);
+        worker.SetRoutine(app::kTaskDeviceRemoved, [this] { own->RefreshAndSelect(); });
         worker.SetNotificationRoutine([this] {
             std::array<uint8_t, 65> buffer{};
             int type = 0;
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(HotplugWorkerTest, PluggedMouseIsSelectedAndUnpluggedMouseLeaves) {
-    worker.PushTask(hid::kTaskFindAndRead);
+    worker.Push(app::kTaskFindAndRead);
     ASSERT_TRUE(WaitForCaption(kCaptionNoDevice));
     EXPECT_FALSE(worker.Polling());
     source = std::make_unique<SimHotplugSource>(

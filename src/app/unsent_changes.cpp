@@ -1,0 +1,128 @@
+#include "app/unsent_changes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/task_code.h"
+
+namespace mousedeck::app {
+
+std::filesystem::path UnsentChangesFile(const shell::AppPaths& paths, int device_type) {
+    return paths.DataFolder() / ("mousedeckctl-pending-" + std::to_string(device_type) + ".txt");
+}
+
+void UnsentChanges::Track(int device_type, int profile, const Operation& operation, int code) {
+    std::lock_guard lock(mutex_);
+    in_flight_.push_back({device_type, profile, operation, code, false});
+}
+
+void UnsentChanges::TaskStarted(int code) {
+    std::lock_guard lock(mutex_);
+    for (InFlight& entry : in_flight_) {
+        if (entry.code == code) {
+            entry.started = true;
+        }
+    }
+}
+
+void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type, int profile) {
+    std::lock_guard lock(mutex_);
+    const bool acknowledged = outcome == TaskOutcome::kAcknowledged;
+    if (acknowledged && (code == kTaskWriteAllSettings || code == kTaskFactoryReset)) {
+        // Every setting of the profile went to the mouse (or was reset).
+        auto& entries = EntriesOf(device_type);
+        const std::size_t before = entries.size();
+        std::erase_if(entries, [&](const PendingWrites::Entry& entry) {
+            return code == kTaskFactoryReset || entry.profile == profile;
+        });
+        if (entries.size() != before) {
+            Save(device_type);
+        }
+    }
+    std::vector<InFlight> covered;
+    std::erase_if(in_flight_, [&](const InFlight& entry) {
+        if (entry.code != code || !entry.started) {
+            return false;
+        }
+        covered.push_back(entry);
+        return true;
+    });
+    std::vector<int> changed_products;
+    for (const InFlight& sent : covered) {
+        auto& entries = EntriesOf(sent.device_type);
+        if (acknowledged) {
+            const auto same = [&](const PendingWrites::Entry& entry) {
+                return entry.profile == sent.profile && entry.operation == sent.operation;
+            };
+            // An older value of the same setting must not come back with the
+            // next read-back either. Lighting changes depend on the effect
+            // chosen before them, so only the same change counts there.
+            const auto older = [&](const PendingWrites::Entry& entry) {
+                return entry.profile == sent.profile && !IsLightingChange(sent.operation.kind) &&
+                       SameTarget(entry.operation, sent.operation);
+            };
+            const bool was_kept = std::erase_if(entries, same) > 0;
+            if (was_kept) {
+                delivered_.push_back(sent.operation);
+            }
+            if (was_kept || std::erase_if(entries, older) > 0) {
+                changed_products.push_back(sent.device_type);
+            }
+        } else {
+            PendingWrites::Add(entries, {sent.profile, sent.operation});
+            changed_products.push_back(sent.device_type);
+        }
+    }
+    std::sort(changed_products.begin(), changed_products.end());
+    changed_products.erase(std::unique(changed_products.begin(), changed_products.end()), changed_products.end());
+    for (const int product : changed_products) {
+        Save(product);
+    }
+}
+
+bool UnsentChanges::Keep(int device_type, int profile, const std::vector<Operation>& operations) {
+    std::lock_guard lock(mutex_);
+    auto& entries = EntriesOf(device_type);
+    for (const Operation& operation : operations) {
+        PendingWrites::Add(entries, {profile, operation});
+    }
+    return PendingWrites(file_of_(device_type)).Save(entries);
+}
+
+std::vector<Operation> UnsentChanges::Kept(int device_type, int profile) {
+    std::lock_guard lock(mutex_);
+    std::vector<Operation> operations;
+    for (const PendingWrites::Entry& entry : EntriesOf(device_type)) {
+        if (entry.profile == profile) {
+            operations.push_back(entry.operation);
+        }
+    }
+    return operations;
+}
+
+bool UnsentChanges::IsKept(int device_type, int profile, const Operation& operation) {
+    std::lock_guard lock(mutex_);
+    const auto& entries = EntriesOf(device_type);
+    return std::any_of(entries.begin(), entries.end(), [&](const PendingWrites::Entry& entry) {
+        return entry.profile == profile && entry.operation == operation;
+    });
+}
+
+std::vector<Operation> UnsentChanges::TakeDelivered() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(delivered_, {});
+}
+
+std::vector<PendingWrites::Entry>& UnsentChanges::EntriesOf(int device_type) {
+    auto it = kept_.find(device_type);
+    if (it == kept_.end()) {
+        it = kept_.emplace(device_type, PendingWrites(file_of_(device_type)).Load()).first;
+    }
+    return it->second;
+}
+
+void UnsentChanges::Save(int device_type) {
+    PendingWrites(file_of_(device_type)).Save(EntriesOf(device_type));
+}
+
+}  // namespace mousedeck::app
