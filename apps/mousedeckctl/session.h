@@ -1,24 +1,20 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "hid/hid_backend.h"
 #include "app/operation.h"
+#include "app/session.h"
+#include "command_line.h"
 #include "report.h"
-#include "app/application_controller.h"
-#include "shell/app_paths.h"
-#include "shell/lang_text.h"
-#include "shell/language_state.h"
-#include "shell/settings_file.h"
-#include "simulation.h"
 #include "terminal_view.h"
 
 namespace mousedeck::ctl {
+
+using app::Operation;
+using app::Simulation;
 
 // What became of a page operation: its own answer, the tasks it queued with
 // their outcomes, and what the user was asked or told meanwhile.
@@ -28,7 +24,8 @@ struct ActionOutcome {
     std::vector<app::TaskReport> tasks;
     std::vector<TerminalView::Question> refused_questions;
     std::vector<TerminalView::Message> messages;
-    // The change was written down for the next run to send (PendingWrites).
+    // The mouse did not take the change: it waits for the next run that
+    // reaches the mouse.
     bool kept = false;
 
     // Accepted, but the mouse did not acknowledge every task, was not
@@ -36,22 +33,14 @@ struct ActionOutcome {
     bool NotTaken() const;
 };
 
-// One run of the program as the GUI starts it: product data, language,
-// per-user settings, the HID backend (hidraw or the simulated mouse) and
-// the application controller with its worker.
+// The core session with the terminal as its view: what one command runs in.
 class Session {
 public:
-    // Reads config.xml and chooses the language; makes the simulated mouse
-    // for --simulate. Null, with the failure in `report`, when that fails.
+    // Null, with the failure in `report`, when the session cannot open.
     static std::unique_ptr<Session> Open(const Invocation& invocation, Report& report);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
-    // Starts the controller (catalogue, enumeration, read-back) and waits
-    // until its queue is empty. `hotplug` also follows arrivals and
-    // removals (the udev monitor, or the simulated mouse's plug events).
-    // False, with the failure in `report`, when the catalogue cannot be read.
+    // Starts the controller and waits for its first read-back; says which
+    // kept changes an earlier run could not deliver went to the mouse now.
     bool Start(Report& report, bool hotplug = false);
 
     // True when a supported device is connected in some mode; otherwise
@@ -61,41 +50,32 @@ public:
     // Runs a page operation on this (the user-interface) thread and waits
     // until the tasks it queued have run.
     ActionOutcome Perform(const std::function<bool(app::PageActions&)>& operation);
-    // The same for a change of one setting; when the mouse does not take it,
-    // it is kept for the next run that reaches the mouse (Keep).
-    ActionOutcome Perform(const Operation& operation);
-    // Writes changes the mouse did not take, made in the current profile of
-    // the current product, for the next run to send again.
-    bool Keep(const std::vector<Operation>& operations);
-    // Asks as the GUI's page would before an operation the controller does
-    // not ask about itself; true when the answer is yes (--yes).
+    // The same for a change of one setting; the core keeps it when the
+    // mouse does not take it.
+    ActionOutcome Perform(const app::Operation& operation);
+    // Keeps changes the mouse did not take (the result of a reset).
+    bool Keep(const std::vector<app::Operation>& operations);
+    // Asks as the window's page would before an operation the controller
+    // does not ask about itself; true when the answer is yes (--yes).
     bool Confirm(int title_text, int message_text);
-    bool WaitUntilIdle();
+    bool WaitUntilIdle() { return core_->WaitUntilIdle(); }
 
-    app::ApplicationController& Controller() { return *controller_; }
+    app::Session& Core() { return *core_; }
+    app::ApplicationController& Controller() { return core_->Controller(); }
     TerminalView& View() { return view_; }
-    const shell::LanguageTexts& Texts() const { return texts_; }
-    // Language text `number`, or `fallback` when the language file lacks it.
-    std::string Text(int number, const std::string& fallback = {}) const;
-    int Language() const { return language_.Current(); }
-    // The simulated mouse; null without --simulate.
-    Simulation* Simulated() { return simulation_.get(); }
+    const shell::LanguageTexts& Texts() const { return core_->Texts(); }
+    std::string Text(int number, const std::string& fallback = {}) const { return core_->Text(number, fallback); }
+    int Language() { return core_->Language().Current(); }
+    app::Simulation* Simulated() { return core_->Simulated(); }
 
 private:
-    Session(const Invocation& invocation, shell::AppPaths paths);
-    // Sends the changes earlier runs kept for the current product, when its
-    // mouse is reachable and they were made in the current profile.
-    void ResendKept(Report& report);
-    std::filesystem::path PendingFile() const;
+    Session(const Invocation& invocation, std::unique_ptr<app::Session> core);
 
-    shell::AppPaths paths_;
-    shell::LanguageState language_;
-    shell::SettingsFile settings_;
-    shell::LanguageTexts texts_;
     TerminalView view_;
-    std::unique_ptr<Simulation> simulation_;
-    std::unique_ptr<hid::HidBackend> hidapi_;
-    std::unique_ptr<app::ApplicationController> controller_;  // last: stops first
+    std::unique_ptr<app::Session> core_;  // after the view: stops before it goes
 };
+
+// The exit code of a session that could not open or start.
+int ExitCodeOf(app::SessionFailure failure);
 
 }  // namespace mousedeck::ctl

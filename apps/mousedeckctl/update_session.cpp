@@ -47,34 +47,12 @@ std::unique_ptr<UpdateSession> UpdateSession::Start(const Invocation& invocation
 
 UpdateSession::UpdateSession(std::unique_ptr<Session> session, bool bar)
     : terminal_(bar), session_(std::move(session)) {
-    auto& controller = session_->Controller();
-    update::UpdateHooks hooks{
-        .register_routine =
-            [&controller](int code, std::function<void()> routine) {
-                return controller.RegisterTaskRoutine(code, std::move(routine));
-            },
-        .push_task = [&controller](int code) { return controller.PushTask(code); },
-        .set_stop_guard =
-            [&controller](std::function<void()> guard) { controller.SetStopGuard(std::move(guard)); },
-        .devices = controller.Devices(),
-        .firmware_address = [&controller] { return controller.Description().firmware_url; },
-        .mouse_version = [&controller] { return controller.MouseFirmwareVersion(); },
-        .update_address = [&controller] { return controller.Catalogue().Software().upgrade_url; },
-        .running_version = [&controller] { return controller.Catalogue().Software().version; },
-    };
-    const shell::LanguageTexts& texts = controller.Texts();
-    update::UpdateSettings settings{
-        .observer = terminal_,
-        .text = [&texts](int number) { return texts.LangText(number); },
-        .data_folder = controller.Paths().DataFolder(),
-    };
-    service_ = std::make_unique<update::UpdateService>(std::move(hooks), std::move(settings));
+    session_->Core().EnableUpdates(terminal_);
 }
 
 UpdateSession::~UpdateSession() {
-    service_->PrepareExit();
-    session_->Controller().Stop();
-    service_.reset();
+    // The core session waits for a running flash, then stops the network
+    // thread and the worker, before the terminal the routines report to goes.
     session_.reset();
 }
 
@@ -92,12 +70,12 @@ bool UpdateSession::Wait() {
         if (TakeStopSignal()) {
             interrupted_ = true;
             // The exit path: waits for a running flash, saying why.
-            service_->PrepareExit();
+            Service().PrepareExit();
             return false;
         }
         // Both idle in one pass: a job of either could still queue work on
         // the other only while it runs.
-        if (controller.WaitUntilIdle(kSlice) && service_->WaitForNetwork(kSlice) &&
+        if (controller.WaitUntilIdle(kSlice) && Service().WaitForNetwork(kSlice) &&
             controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
             return true;
         }

@@ -36,7 +36,7 @@ public:
     bool Interrupted() const { return interrupted_; }
 
     Session& Base() { return *session_; }
-    update::UpdateService& Service() { return *service_; }
+    update::UpdateService& Service() { return *session_->Core().Updates(); }
     UpdateTerminal& Terminal() { return terminal_; }
 
 private:
@@ -44,7 +44,6 @@ private:
 
     UpdateTerminal terminal_;
     std::unique_ptr<Session> session_;
-    std::unique_ptr<update::UpdateService> service_;
     bool interrupted_ = false;
 };
 

@@ -9,7 +9,7 @@
 #include "sim/simulated_hid_backend.h"
 #include "sim/simulated_mouse.h"
 
-namespace mousedeck::ctl {
+namespace mousedeck::app {
 
 // The simulated mouse behind --simulate: one product of the shipped
 // catalogue, its state kept in a file so that separate runs meet the same
@@ -27,7 +27,7 @@ public:
     const std::string& StatePath() const { return state_path_; }
     // The mouse's plug events as hot-plug events, for a controller that
     // follows arrivals and removals.
-    app::HotplugFactory Hotplug();
+    HotplugFactory Hotplug();
 
     // $MOUSEDECK_SIM_STATE when set; else
     // $XDG_STATE_HOME/mousedeck/simulated-mouse.<device_type>.state, with
@@ -42,4 +42,4 @@ private:
     sim::SimulatedHidBackend backend_;
 };
 
-}  // namespace mousedeck::ctl
+}  // namespace mousedeck::app

@@ -1,4 +1,4 @@
-#include "simulation.h"
+#include "app/simulation.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "devices/discovery/sim_hotplug_source.h"
 #include "sim/catalogue/shipped_products.h"
 
-namespace mousedeck::ctl {
+namespace mousedeck::app {
 namespace {
 
 std::string EnvironmentValue(const char* name) {
@@ -66,11 +66,11 @@ std::unique_ptr<Simulation> Simulation::Create(const std::filesystem::path& appl
 Simulation::Simulation(sim::SimProduct product, sim::SimOptions options)
     : state_path_(options.state_path), mouse_(std::move(product), std::move(options)), backend_(mouse_) {}
 
-app::HotplugFactory Simulation::Hotplug() {
-    return [this](app::HotplugListener listener) -> std::unique_ptr<app::HotplugSource> {
-        return std::make_unique<app::HeldHotplug<discovery::SimHotplugSource>>(mouse_,
+HotplugFactory Simulation::Hotplug() {
+    return [this](HotplugListener listener) -> std::unique_ptr<HotplugSource> {
+        return std::make_unique<HeldHotplug<discovery::SimHotplugSource>>(mouse_,
                                                                                       std::move(listener));
     };
 }
 
-}  // namespace mousedeck::ctl
+}  // namespace mousedeck::app
