@@ -1,5 +1,8 @@
 #include "ctl_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace mousedeck::ctl::test {
 namespace {
 
@@ -64,6 +67,21 @@ TEST_F(CtlTest, JsonOutputIsOneDocumentAlsoForErrors) {
     EXPECT_EQ(done["exit_code"], 0);
     EXPECT_TRUE(done["acknowledged"]);
     EXPECT_FALSE(done.contains("error"));
+}
+
+// Settings and changes live in the data folder: without one that can be
+// written, a command must not look like it ran against an empty mouse.
+TEST_F(CtlTest, AnUnusableDataFolderEndsAtStartAndNamesTheFolderAndTheReason) {
+    const std::filesystem::path blocker = home / "blocker";
+    { std::ofstream(blocker) << "a file, not a folder"; }
+    environment["XDG_DATA_HOME"] = blocker.string();
+    for (const Words& words : {Words{"show"}, Words{"set", "debounce", "4"}}) {
+        const CtlRun run = Sim(words);
+        EXPECT_EQ(run.exit_code, 3) << words[0];
+        EXPECT_NE(run.err.find("cannot use the data folder " + blocker.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Profile"), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace
