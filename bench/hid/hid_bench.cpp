@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "firmware_reports.h"
 #include "hid/device_manager.h"
 #include "app/task_code.h"
 #include "hid/task_worker.h"
@@ -22,6 +21,7 @@
 #include "process_meter.h"
 #include "sim/simulated_hid_backend.h"
 #include "sim/simulated_mouse.h"
+#include "update/firmware_reports.h"
 
 namespace mousedeck::bench {
 namespace {
@@ -229,7 +229,10 @@ void Firmware(Figures& figures, std::chrono::microseconds period, const std::str
     std::vector<uint8_t> image(100 * 1024);
     std::minstd_rand random(7);
     std::generate(image.begin(), image.end(), [&] { return static_cast<uint8_t>(random()); });
-    const std::vector<BootReport> data = DataReports(image);
+    std::vector<update::UpgradeReport> data;
+    for (std::size_t k = 0; k < update::DataReportCount(image.size()); ++k) {
+        data.push_back(update::DataReport(image, k));
+    }
 
     const auto ids = rig.manager.SelectedIds();
     if (!ids || !rig.manager.OpenUpgradeInterface(ids->vendor_id, ids->product_id)) {
@@ -237,7 +240,7 @@ void Firmware(Figures& figures, std::chrono::microseconds period, const std::str
         return;
     }
     const auto start = Clock::now();
-    BootReport report = BeginReport();
+    update::UpgradeReport report = update::BeginReport();
     bool ok = rig.manager.UpgradeExchange(report);
     for (size_t k = 0; ok && k < data.size(); ++k) {
         report = data[k];
@@ -246,7 +249,7 @@ void Firmware(Figures& figures, std::chrono::microseconds period, const std::str
             std::this_thread::sleep_for(10ms);  // the boot-loader's pause after the first two
         }
     }
-    report = EndReport();
+    report = update::EndReport();
     rig.manager.UpgradeExchange(report);
     const double took = Ms(Clock::now() - start).count();
 

@@ -25,7 +25,7 @@ public:
 
     void SetRoutine(int code, Routine routine) { routines_[code] = std::move(routine); }
     void SetPolling(bool on) { polling_ = on; }
-    void PushTask(int code) {
+    void Push(int code) {
         std::lock_guard lock(mutex_);
         queue_.push_back(code);
     }

@@ -5,33 +5,20 @@
 #include <utility>
 
 namespace mousedeck::protocol {
-namespace {
-
-constexpr std::array<std::pair<int, int>, 7> kRates = {{
-    {0x08, 125},
-    {0x04, 250},
-    {0x02, 500},
-    {0x01, 1000},
-    {0x10, 2000},
-    {0x20, 4000},
-    {0x40, 8000},
-}};
-
-}  // namespace
 
 std::optional<int> ReportRateHz(int code) {
-    for (const auto& [c, hz] : kRates) {
-        if (c == code) {
-            return hz;
+    for (const ReportRate& rate : kReportRates) {
+        if (rate.code == code) {
+            return rate.hz;
         }
     }
     return std::nullopt;
 }
 
 std::optional<uint8_t> ReportRateCode(int hz) {
-    for (const auto& [c, rate] : kRates) {
-        if (rate == hz) {
-            return static_cast<uint8_t>(c);
+    for (const ReportRate& rate : kReportRates) {
+        if (rate.hz == hz) {
+            return static_cast<uint8_t>(rate.code);
         }
     }
     return std::nullopt;

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace mousedeck::protocol {
 
-// Report-rate code, one byte, not ordered by rate:
-// 8 = 125 Hz, 4 = 250 Hz, 2 = 500 Hz, 1 = 1000 Hz, 0x10 = 2000 Hz,
-// 0x20 = 4000 Hz, 0x40 = 8000 Hz. Anything else is not a rate.
+// Report-rate code, one byte, not ordered by rate; anything else is not a
+// rate. The one table of rates: every layer that names rates reads it.
+struct ReportRate {
+    int code = 0;
+    int hz = 0;
+};
+inline constexpr std::array<ReportRate, 7> kReportRates = {{
+    {0x08, 125},
+    {0x04, 250},
+    {0x02, 500},
+    {0x01, 1000},
+    {0x10, 2000},
+    {0x20, 4000},
+    {0x40, 8000},
+}};
+
 std::optional<int> ReportRateHz(int code);
 std::optional<uint8_t> ReportRateCode(int hz);
 inline bool IsReportRateCode(int code) {

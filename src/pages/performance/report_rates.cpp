@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pages/performance/value_words.h"
+#include "protocol/value_codecs.h"
 
 namespace mousedeck::pages::performance {
 namespace {
@@ -11,15 +12,18 @@ namespace {
 constexpr int kAllRatesCapability = 7;
 constexpr std::size_t kBasicRates = 4;
 
-constexpr std::array<ReportRateChoice, 7> kRates = {{
-    {125, 0x08, 0x0108F1},
-    {250, 0x04, 0xED6B00},
-    {500, 0x02, 0x4DF600},
-    {1000, 0x01, 0x20A3FF},
-    {2000, 0x10, 0xC9012B},
-    {4000, 0x20, 0xFFFF00},
-    {8000, 0x40, 0xFFFFFF},
-}};
+// The colour of each rate's item, in the order of protocol::kReportRates.
+constexpr std::array<int, protocol::kReportRates.size()> kColours = {
+    0x0108F1, 0xED6B00, 0x4DF600, 0x20A3FF, 0xC9012B, 0xFFFF00, 0xFFFFFF,
+};
+
+constexpr auto kRates = [] {
+    std::array<ReportRateChoice, protocol::kReportRates.size()> choices{};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        choices[i] = {protocol::kReportRates[i].hz, protocol::kReportRates[i].code, kColours[i]};
+    }
+    return choices;
+}();
 
 std::string OfferedRates(int capability) {
     std::string list;
