@@ -34,6 +34,23 @@ bool CleanOnce(std::string& name) {
     return false;
 }
 
+// C0 controls and DEL, and the C1 controls as UTF-8 (0xC2 0x80 to 0xC2 0x9F).
+bool HasControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -111,6 +128,9 @@ std::string CleanEntryName(std::string_view name) {
 }
 
 std::optional<EntryPath> ResolveEntryName(std::string_view name) {
+    if (HasControlCharacter(name)) {
+        return std::nullopt;
+    }
     const std::string cleaned = CleanEntryName(name);
     EntryPath path;
     path.is_folder = !cleaned.empty() && IsSeparator(cleaned.back());
@@ -132,6 +152,11 @@ std::optional<EntryPath> ResolveEntryName(std::string_view name) {
         start = end + 1;
     }
     return path;
+}
+
+bool IsPlainFileName(std::string_view part) {
+    return !part.empty() && part != "." && part != ".." && part.find('/') == std::string_view::npos &&
+           part.find('\0') == std::string_view::npos;
 }
 
 }  // namespace mousedeck::update

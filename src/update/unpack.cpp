@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <span>
@@ -131,6 +132,12 @@ void ExtractEntry(unzFile zip, int root) {
     }
     const std::optional<EntryPath> path = ResolveEntryName(entry.name);
     if (!path || path->parts.empty()) {
+        return;
+    }
+    // The final check, on the parts exactly as the system calls below read
+    // them: each must stay one step below the folder before it.
+    if (!std::all_of(path->parts.begin(), path->parts.end(),
+                     [](const std::string& part) { return IsPlainFileName(part); })) {
         return;
     }
     const mode_t unix_mode = UnixMode(entry.info);

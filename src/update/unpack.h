@@ -6,9 +6,9 @@ namespace mousedeck::update {
 
 // Extracts every entry of the zip archive `archive` into `folder` (created
 // with its parents when missing), in archive order, under its stored name
-// made safe (ResolveEntryName): an entry that would land outside `folder` is
-// skipped. False only when the archive cannot be opened; errors of single
-// entries are skipped silently.
+// made safe (ResolveEntryName): an entry that would land outside `folder`,
+// or whose name holds a control character, is skipped. False only when the
+// archive cannot be opened; errors of single entries are skipped silently.
 //
 // Links are never followed or created: link entries (and devices, pipes)
 // are skipped, and a link already on the way, `folder` itself included,

@@ -36,6 +36,53 @@ uint64_t LeadingNumber(std::string_view part) {
     return value;
 }
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    return (c >= 'a' ? c - 'a' : c - 'A') + 10;
+}
+
+// One or more hexadecimal digits and nothing else, so no dot either.
+bool IsHexNumber(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!IsHexDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Compares two hexadecimal numbers of any length without converting them:
+// without leading zeros the longer one is larger, and numbers of one length
+// compare digit by digit.
+int CompareHexNumbers(std::string_view current, std::string_view latest) {
+    const auto without_zeros = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of('0');
+        return first == std::string_view::npos ? std::string_view() : text.substr(first);
+    };
+    current = without_zeros(current);
+    latest = without_zeros(latest);
+    if (current.size() != latest.size()) {
+        return current.size() > latest.size() ? -1 : 1;
+    }
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const int a = HexDigitValue(current[i]);
+        const int b = HexDigitValue(latest[i]);
+        if (a != b) {
+            return a > b ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
 bool IsVersionCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
            c == '_' || c == '+' || c == '-';
@@ -48,6 +95,11 @@ bool IsTrailingSpace(char c) {
 }  // namespace
 
 int CompareVersions(std::string_view current, std::string_view latest) {
+    // Firmware versions are release numbers written in hexadecimal ("10A");
+    // their leading decimal digits would put 109 above 10A.
+    if (IsHexNumber(current) && IsHexNumber(latest)) {
+        return CompareHexNumbers(current, latest);
+    }
     const std::vector<std::string_view> mine = SplitAtDots(current);
     const std::vector<std::string_view> theirs = SplitAtDots(latest);
     if (mine.size() != theirs.size()) {

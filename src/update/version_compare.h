@@ -7,12 +7,17 @@
 
 namespace mousedeck::update {
 
-// Dotted version comparison. Both texts are split at every "." (empty parts
-// count); a different number of parts gives 2. Otherwise the parts are
-// compared in order by their leading decimal digits (none counts as 0): -1
-// when the first differing part of `current` is larger, 1 when it is
-// smaller, 0 when all are equal. Callers take any result above 0 as "newer",
-// so a different number of parts counts as newer too.
+// Version comparison: -1 when `current` is newer than `latest`, 1 when it
+// is older, 0 when they are equal, 2 when they cannot be compared.
+// When both texts are hexadecimal numbers (digits 0-9, A-F in either case,
+// no dot), as firmware release texts are, they compare as such numbers:
+// "10A" is newer than "109" and older than "10B". Texts of decimal digits
+// only order the same either way.
+// Otherwise both texts are split at every "." (empty parts count); a
+// different number of parts gives 2. Else the parts are compared in order
+// by their leading decimal digits (none counts as 0) and the first differing
+// part decides. Callers take any result above 0 as "newer", so a different
+// number of parts counts as newer too.
 int CompareVersions(std::string_view current, std::string_view latest);
 
 // Longest version answers the checks accept.

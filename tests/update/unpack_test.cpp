@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_home.h"
@@ -32,6 +34,35 @@ std::set<std::string> Tree(const fs::path& root) {
     }
     return found;
 }
+
+std::string FromBase64(std::string_view text) {
+    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const std::size_t value = kDigits.find(c);
+        if (value == std::string_view::npos) {
+            break;  // "=" padding
+        }
+        bits = (bits << 6) | static_cast<uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+constexpr std::string_view kZeroByteNameArchive =
+    "UEsDBBQAAAAAAMpTz1I+am3yAQAAAAEAAAAJAAAALi4vdXAudHh0dVBLAwQUAAAAAADKU89SWnra7wEAAAABAAAAEwAAAEM6XFdp"
+    "AAAAAAAAAABpbC50eHRlUEsDBBQAAAAAAMpTz1JDvrfoAQAAAAEAAAAMAAAAL2V0Yy9hYnMudHh0YVBLAwQUAAAAAADKU89SgxbcjAEA"
+    "AAABAAAADwAAAGEvLi4vLi4vdXAyLnR4dHhQSwMEFAAAAAAAylPPUnE2bOYBewAAAQAAAAsAAAB4XC4uXGluLnR4dGlQSwEC7PzsAwAA"
+    "AADKU89SPmpt8gEAAAABAAAACQAAAAAAAAAAAAAAAAAAAAAALy4uAC5cdHh0UEsBAgMUAAAAFAAAylPPUlp62u8BAAAAAQAAABMAAAAA"
+    "AAAAAAAAAIABKAAAAEM6XFdpbmRvd3NcZXZpbC50eHRQTwECFAMUAAAAAADKU89SQ7636AEAAAABAAAADAAAAAAAAAAAAAAAgAFaAAAA"
+    "L2V0Yy9hYnMudHh0UEsBAhQDFAAAAAAAylPPUoMW3IwBAAAAAQAAAA8AAAAAAAAAAAAAAIABhQAAAGEvLi4vLi4vLi4vLnR4dFBLAQIv"
+    "Li4vAAAAAMpTz1JxNmzmAQAAAAEAAAALAAAAAAAAAAAAAACFAbMAAFwAeC4uXGluLnR4dFBLBQYAAAAABQAFACgBAADdAAAAAAA=";
 
 class UnpackTest : public ::testing::Test {
 protected:
@@ -86,6 +117,49 @@ TEST(EntryNameTest, CleaningAndResolution) {
     EXPECT_TRUE(ResolveEntryName("folder\\")->is_folder);
 }
 
+// A zero byte ends the name the file system sees ("..\0." is ".."), and
+// other control characters make names no archive tool would write.
+TEST(EntryNameTest, ControlCharactersAreRefused) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view name;
+        bool accepted;
+    } cases[] = {
+        {"/..\0.\\txt"sv, false},  // read as "..", then "txt" beside the target
+        {"..\0./x.txt"sv, false},
+        {"\0x..\\in.txt"sv, false},
+        {"file.txt\0.exe"sv, false},
+        {"line\nbreak.txt"sv, false},
+        {"tab\t.txt"sv, false},
+        {"\x1F.txt"sv, false},
+        {"del\x7F.txt"sv, false},
+        {"next\xC2\x85line.txt"sv, false},  // U+0085, a control character in UTF-8
+        {"no\xC2\xA0space.txt"sv, true},    // U+00A0 is none
+        {"\xC3\xBC.txt"sv, true},
+        {"sub/plain.txt"sv, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.name)));
+        EXPECT_EQ(ResolveEntryName(c.name).has_value(), c.accepted);
+    }
+}
+
+TEST(EntryNameTest, PlainFileNamesAsTheFileSystemReadsThem) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view part;
+        bool plain;
+    } cases[] = {
+        {"file.txt"sv, true}, {"..."sv, true},  {"a\\b"sv, true}, {".hidden"sv, true},
+        {""sv, false},        {"."sv, false},   {".."sv, false},  {"a/b"sv, false},
+        {"..\0."sv, false},   {"x\0"sv, false}, {"\0"sv, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.part)));
+        EXPECT_EQ(IsPlainFileName(c.part), c.plain);
+    }
+}
+
 TEST(EntryNameTest, StoredNamesBecomeUtf8) {
     EXPECT_EQ(EntryNameText("\xE5\x9B\xBA\xE4\xBB\xB6.bin", false), "\xE5\x9B\xBA\xE4\xBB\xB6.bin");
     EXPECT_EQ(EntryNameText("\x81.txt", false), "\xC3\xBC.txt") << "code page 437: u with diaeresis";
@@ -106,6 +180,44 @@ TEST_F(UnpackTest, EveryEntryLandsInsideTheTarget) {
                                      "target/inside.txt", "target/up3.txt", "target/empty-folder/"}));
     EXPECT_EQ(mousedeck::test::ReadFile(target / "Windows" / "evil.txt"), "3");
     EXPECT_EQ(mousedeck::test::ReadFile(target / "inside.txt"), "8");
+}
+
+// One archive, with one character of a stored name (in the local and the
+// central header) replaced by a control character, unpacked in a folder of
+// its own per character.
+TEST_F(UnpackTest, ControlCharacterInAStoredName) {
+    const std::string placeholder_name = "/..@./escaped.txt";
+    const std::string original = mousedeck::test::ReadFile(
+        Archive({{"plain.txt", "p", 0, 0, /*stored=*/true}, {placeholder_name, "x", 0, 0, /*stored=*/true}}));
+    for (const char control : {'\0', '\n', '\x01', '\x7F'}) {
+        SCOPED_TRACE(static_cast<int>(control));
+        std::string bytes = original;
+        int replaced = 0;
+        for (std::size_t at = bytes.find(placeholder_name); at != std::string::npos;
+             at = bytes.find(placeholder_name, at + 1)) {
+            bytes[at + 3] = control;
+            ++replaced;
+        }
+        ASSERT_EQ(replaced, 2);
+        const fs::path folder = dir / ("case-" + std::to_string(static_cast<int>(control)));
+        mousedeck::test::WriteFile(folder / "archive.zip", bytes);
+
+        ASSERT_TRUE(Unpack(folder / "archive.zip", folder / "target"));
+        EXPECT_EQ(Tree(folder), (std::set<std::string>{"archive.zip", "target/", "target/plain.txt"}));
+    }
+}
+
+// A fuzzer's find (also in the unpack fuzz corpus): its first entry's
+// central name is "/..\0.\txt", which once wrote "txt" beside the target
+// folder. Of the rest only "C:\Windows\evil.txt" is read, and lands inside;
+// the third central header is damaged, which ends the listing.
+TEST_F(UnpackTest, ArchiveWithAZeroByteInANameStaysInside) {
+    const fs::path archive = dir / "archive.zip";
+    mousedeck::test::WriteFile(archive, FromBase64(kZeroByteNameArchive));
+    ASSERT_TRUE(Unpack(archive, target));
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"archive.zip", "target/", "target/Windows/",
+                                                       "target/Windows/evil.txt"}));
+    EXPECT_EQ(mousedeck::test::ReadFile(target / "Windows" / "evil.txt"), "e");
 }
 
 TEST_F(UnpackTest, LinksAreNeverCreatedOrFollowed) {

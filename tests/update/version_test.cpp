@@ -43,6 +43,62 @@ TEST(CompareVersionsTest, Table) {
     }
 }
 
+// Firmware versions are USB release numbers written in hexadecimal.
+TEST(CompareVersionsTest, ReleaseTextsCompareAsHexadecimal) {
+    struct Case {
+        const char* current;
+        const char* latest;
+        int expected;
+    };
+    const Case cases[] = {
+        {"10A", "109", -1},  // 0x10A is newer than 0x109
+        {"109", "10A", 1},   // and the other way round
+        {"10A", "10B", 1},   // the last digit a letter on both sides
+        {"10B", "10A", -1},  // and the other way round
+        {"10A", "1FF", 1},   // 0x1FF, not 1 as leading decimal digits
+        {"1FF", "10A", -1},  // and the other way round
+        {"FF", "100", 1},    // no decimal digit at all against three
+        {"10A", "10A", 0},   // equal
+        {"10a", "10A", 0},   // either case
+        {"0105", "105", 0},  // leading zeros count for nothing
+        {"1FF", "0200", 1},  // not even when they make a text longer
+        {"A0B", "1234", 1},  // more digits, larger number
+        {"105", "106", 1},   // decimal digits only: the same order as before
+        {"99", "100", 1},    // the same
+        {"FFFFFFFFFFFFFFFFFFFF", "10000000000000000000A", 1},  // longer than 64 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " vs " + c.latest);
+        EXPECT_EQ(CompareVersions(c.current, c.latest), c.expected);
+    }
+}
+
+// Only two plain hexadecimal numbers change rule: dotted versions, and
+// anything else that is not a hexadecimal number, keep the part-by-part
+// comparison of leading decimal digits.
+TEST(CompareVersionsTest, DottedVersionsKeepTheirRule) {
+    struct Case {
+        const char* current;
+        const char* latest;
+        int expected;
+    };
+    const Case cases[] = {
+        {"1.0.9", "1.0.10", 1},   // each part a decimal number
+        {"1.0.10", "1.0.9", -1},  // and the other way round
+        {"1.0.A", "1.0.9", 1},    // "A" has no leading digits: 0
+        {"1.0.B", "1.0.A", 0},    // both 0
+        {"1.0A", "1.0B", 0},      // a part's leading digits only
+        {"10A", "1.0B", 2},       // a dotted answer against a release text
+        {"1.0A", "10B", 2},       // and the other way round
+        {"10G", "10A", 0},        // G is no hexadecimal digit: leading digits 10 both
+        {"10A-beta", "10B", 0},   // the same for "-"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " vs " + c.latest);
+        EXPECT_EQ(CompareVersions(c.current, c.latest), c.expected);
+    }
+}
+
 TEST(VersionFromAnswerTest, Table) {
     struct Case {
         const char* answer;
