@@ -1,6 +1,7 @@
 #include "shell/app/page_actions.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "devices/discovery/discovery_state.h"
@@ -238,12 +239,15 @@ bool PageActions::SetButtonBinding(store::ButtonBinding binding) {
     }
     binding.profile = context_.state.CurrentProfile();
     binding.fn_layer = 0;
-    if (binding.macro_type == static_cast<int>(protocol::Family::kMacro)) {
-        // Read and cleared by the worker when it runs the task queued below.
-        context_.state.SetPendingMacroKey(binding.key_code);
-    }
     const bool removes = binding.macro_value == 0 && binding.macro_value2 == 0;
     const bool stored = context_.db.SaveBinding(binding) != 0 || removes;
+    if (binding.macro_type == static_cast<int>(protocol::Family::kMacro) &&
+        protocol::IsSentKey(binding.key_code)) {
+        // After the store: a transfer already under way that takes the key
+        // then sends the new macro. Taken by the worker with the task below.
+        const int key_code = binding.key_code;
+        context_.state.AddPendingMacroKeys(std::span(&key_code, 1));
+    }
     Queue(hid::kTaskSendButtons);
     return stored;
 }

@@ -64,8 +64,10 @@ public:
 
     // Button page: the binding's profile and layer are filled in (current
     // profile, layer 0). A macro binding's macro data is sent before the
-    // button functions. Task 6 is queued even when the store failed, so the
-    // mouse gets what the database holds.
+    // button functions (for key codes 0..8, whose slots reach the mouse);
+    // several macro bindings made before the worker runs all go. Task 6 is
+    // queued even when the store failed, so the mouse gets what the database
+    // holds.
     bool SetButtonBinding(store::ButtonBinding binding);
     bool ResetButton(int key_code);  // back to the mouse's default function
     bool ResetAllButtons();          // every binding of the profile

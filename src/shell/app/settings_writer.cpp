@@ -32,13 +32,16 @@ TaskOutcome SettingsWriter::Checked(protocol::SendResult result) {
     return TaskOutcome::kNothingSent;
 }
 
-TaskOutcome SettingsWriter::SendButtons() {
-    const int profile = context_.state.CurrentProfile();
+TaskOutcome SettingsWriter::SendMacrosThenButtons(int profile, const std::vector<int>& macro_keys) {
     TaskOutcome outcome = TaskOutcome::kNothingSent;
-    if (const int key = context_.state.TakePendingMacroKey(); key != kUnset) {
-        outcome = Checked(context_.sender.SendMacro(profile, key));
+    for (const int key : macro_keys) {
+        outcome = Combine(outcome, Checked(context_.sender.SendMacro(profile, key)));
     }
     return Combine(outcome, Checked(context_.sender.SendButtons(profile)));
+}
+
+TaskOutcome SettingsWriter::SendButtons() {
+    return SendMacrosThenButtons(context_.state.CurrentProfile(), context_.state.TakePendingMacroKeys());
 }
 
 TaskOutcome SettingsWriter::SendLighting() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "protocol/command_sender.h"
 #include "shell/app/app_context.h"
 #include "shell/app/page_refresher.h"
@@ -16,8 +18,9 @@ class SettingsWriter {
 public:
     SettingsWriter(const AppContext& context, PageRefresher& pages);
 
-    // Task 6: the macro of the button just given one (0x08), then every
-    // button function (0x09).
+    // Task 6: the macro data (0x08) of every key waiting for it
+    // (ControllerState::TakePendingMacroKeys), then every button function
+    // (0x09).
     TaskOutcome SendButtons();
     TaskOutcome SendLighting();       // task 8: 0x05 for the current effect
     TaskOutcome SendDpiStages();      // task 9: 0x03
@@ -36,6 +39,8 @@ public:
 
 private:
     TaskOutcome Checked(protocol::SendResult result);
+    // 0x08 for each of `macro_keys` in turn, then 0x09.
+    TaskOutcome SendMacrosThenButtons(int profile, const std::vector<int>& macro_keys);
 
     const AppContext& context_;
     PageRefresher& pages_;

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "hid/task_code.h"
+#include "protocol/button_slots.h"
+#include "store/settings_database.h"
+
+namespace mousedeck::shell::app::test {
+namespace {
+
+constexpr int kMacro = static_cast<int>(protocol::Family::kMacro);
+// A task code the controller has no routine for.
+constexpr int kHoldCode = 7;
+
+// Keeps the worker inside a routine until released, so that whatever the
+// test does meanwhile queues up behind it, as clicks do while the mouse
+// answers slowly.
+class BusyWorker {
+public:
+    explicit BusyWorker(ApplicationController& controller) : released_(release_.get_future().share()) {
+        std::future<void> inside = entered_.get_future();
+        controller.RegisterTaskRoutine(kHoldCode, [this, released = released_] {
+            entered_.set_value();
+            released.wait();
+        });
+        EXPECT_TRUE(controller.PushTask(kHoldCode));
+        EXPECT_EQ(inside.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    }
+    ~BusyWorker() { Release(); }
+    BusyWorker(const BusyWorker&) = delete;
+    BusyWorker& operator=(const BusyWorker&) = delete;
+
+    void Release() {
+        if (!done_) {
+            done_ = true;
+            release_.set_value();
+        }
+    }
+
+private:
+    std::promise<void> entered_;
+    std::promise<void> release_;
+    std::shared_future<void> released_;
+    bool done_ = false;
+};
+
+// The macro stream the mouse keeps for "press, 50 ms, release" of one key:
+// the press carries the 50 ms, the release the minimum of 1 ms.
+Bytes Tap(uint8_t usage) {
+    return {0x30, 0x32, 0x00, usage, 0xB0, 0x01, 0x00, usage};
+}
+
+std::vector<store::MacroRecord> TapRecords(int virtual_key) {
+    return {{.type = 2, .record_index = 0, .value = virtual_key},
+            {.type = 1, .record_index = 1, .value = 50},
+            {.type = 3, .record_index = 2, .value = virtual_key}};
+}
+
+// Windows virtual keys A..D and their HID usages.
+constexpr int kKeyA = 0x41;
+constexpr int kKeyB = 0x42;
+constexpr int kKeyC = 0x43;
+constexpr int kKeyD = 0x44;
+constexpr uint8_t kUsageA = 0x04;
+constexpr uint8_t kUsageB = 0x05;
+constexpr uint8_t kUsageC = 0x06;
+constexpr uint8_t kUsageD = 0x07;
+
+store::ButtonBinding MacroBinding(int key_code, int macro_id, int profile = 0) {
+    return {.profile = profile, .key_code = key_code, .macro_type = kMacro, .macro_value = macro_id};
+}
+
+class MacroTransferTest : public AppFixture {
+protected:
+    void SetUp() override { StartConnected(kW1); }
+
+    int AddTapMacro(const std::string& name, int virtual_key) {
+        const int id = Db().AddMacro(name);
+        EXPECT_GT(id, 0);
+        std::vector<store::MacroRecord> records = TapRecords(virtual_key);
+        for (store::MacroRecord& record : records) {
+            record.macro_id = id;
+        }
+        EXPECT_TRUE(Db().AddMacroRecords(records));
+        return id;
+    }
+
+    // Bound through the button page, and sent; what that wrote is forgotten.
+    void Assign(int key_code, int macro_id) {
+        ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(key_code, macro_id)));
+        Idle();
+        TakeWrites(kW1);
+        view.Clear();
+    }
+
+    int Tasks(int code) { return view.Count(RecordingUserView::TaskLine(code, TaskOutcome::kAcknowledged)); }
+
+    // Slot bytes of `key_code` in the button functions the mouse holds.
+    Bytes SlotOnMouse(int key_code) {
+        const sim::Payload payload = Mouse(kW1).State().PayloadOf(0x09);
+        const auto first = payload.begin() + 3 * key_code;
+        return Bytes(first, first + 3);
+    }
+};
+
+// Two buttons given macros before the worker gets to the first transfer:
+// both macros reach the mouse, in the order they were assigned, and every
+// transfer ends with the button functions.
+TEST_F(MacroTransferTest, MacrosAssignedWhileTheWorkerIsBusyAllReachTheMouse) {
+    const int a = AddTapMacro("A", kKeyA);
+    const int b = AddTapMacro("B", kKeyB);
+    {
+        BusyWorker busy(*controller);
+        ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(3, a)));
+        ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(4, b)));
+        ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(3, a)));  // again: sent once
+    }
+    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged, 3));
+    Idle();
+
+    const auto writes = TakeWrites(kW1);
+    ASSERT_EQ(writes.size(), 5u);
+    EXPECT_EQ((std::vector<int>{writes[0][1], writes[1][1], writes[2][1], writes[3][1], writes[4][1]}),
+              (std::vector<int>{0x08, 0x08, 0x09, 0x09, 0x09}));
+    EXPECT_EQ(writes[0][5], 3) << "key 3's macro goes first";
+    EXPECT_EQ(writes[1][5], 4);
+    const auto macros = Mouse(kW1).State().macros;
+    ASSERT_TRUE(macros.contains(3));
+    ASSERT_TRUE(macros.contains(4));
+    EXPECT_EQ(macros.at(3), Tap(kUsageA));
+    EXPECT_EQ(macros.at(4), Tap(kUsageB));
+    EXPECT_EQ(SlotOnMouse(3), (Bytes{0x90, 0x23, 0x01}));
+    EXPECT_EQ(SlotOnMouse(4), (Bytes{0x90, 0x24, 0x01}));
+}
+
+}  // namespace
+}  // namespace mousedeck::shell::app::test
