@@ -1,6 +1,7 @@
 #include "shell/app/page_actions.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -262,6 +263,43 @@ bool PageActions::ResetButton(int key_code) {
 bool PageActions::ResetAllButtons() {
     const bool stored = context_.db.DeleteBindings(context_.state.CurrentProfile());
     Queue(hid::kTaskSendButtons);
+    return stored;
+}
+
+void PageActions::QueueMacroTransfer(int macro_id) {
+    const std::vector<int> keys =
+        protocol::SentMacroKeys(context_.db.ListBindings(context_.state.CurrentProfile()), macro_id);
+    if (context_.state.AddPendingMacroKeys(keys)) {
+        Queue(hid::kTaskSendButtons);
+    }
+}
+
+bool PageActions::SetMacroRecords(int macro_id, std::vector<store::MacroRecord> records) {
+    if (!context_.db.GetMacro(macro_id)) {
+        return false;
+    }
+    int index = 0;
+    for (store::MacroRecord& record : records) {
+        record.macro_id = macro_id;
+        record.record_index = index++;
+    }
+    const bool cleared = context_.db.DeleteMacroRecords(macro_id);
+    const bool stored = context_.db.AddMacroRecords(records) && cleared;
+    QueueMacroTransfer(macro_id);
+    return stored;
+}
+
+bool PageActions::SetMacroSettings(const store::MacroEntry& settings) {
+    const std::optional<store::MacroEntry> stored_macro = context_.db.GetMacro(settings.macro_id);
+    if (!stored_macro) {
+        return false;
+    }
+    store::MacroEntry macro = settings;
+    macro.name = stored_macro->name;
+    const bool stored = context_.db.UpdateMacro(macro);
+    if (macro.play_type != stored_macro->play_type || macro.play_times != stored_macro->play_times) {
+        QueueMacroTransfer(macro.macro_id);
+    }
     return stored;
 }
 

@@ -1,7 +1,9 @@
 #include "shell/app/settings_writer.h"
 
 #include "devices/discovery/device_discovery.h"
+#include "protocol/button_slots.h"
 #include "shell/app/controller_state.h"
+#include "store/settings_database.h"
 
 namespace mousedeck::shell::app {
 
@@ -76,7 +78,12 @@ TaskOutcome SettingsWriter::WriteAllSettings() {
     pages_.RefreshPerformance();
     pages_.RefreshLighting();  // also makes the profile's active effect current
 
-    TaskOutcome outcome = SendButtons();
+    // Every macro key of the profile goes, so the keys still waiting are sent
+    // here as well.
+    context_.state.TakePendingMacroKeys();
+    const int profile = context_.state.CurrentProfile();
+    TaskOutcome outcome =
+        SendMacrosThenButtons(profile, protocol::SentMacroKeys(context_.db.ListBindings(profile)));
     if (lighting) {
         outcome = Combine(outcome, SendLighting());
     }

@@ -29,9 +29,12 @@ public:
     TaskOutcome SendLiftSensor();     // task 12: 0x06
     TaskOutcome SendPowerDebounce();  // tasks 13 and 14: 0x07
     // Task 5, after a profile switch or import: shows the button,
-    // performance and lighting pages of the current profile, then sends
-    // 0x09, 0x05 (with lighting), 0x03, 0x04, 0x02, 0x06, 0x07 in that order;
-    // one failure does not stop the others.
+    // performance and lighting pages of the current profile, then sends the
+    // macro data of every macro button of the profile whose slot reaches the
+    // mouse (0x08; the mouse keeps the data it last got for each key, which
+    // may be another profile's), then 0x09, 0x05 (with lighting), 0x03,
+    // 0x04, 0x02, 0x06, 0x07 in that order; one failure does not stop the
+    // others.
     TaskOutcome WriteAllSettings();
 
     // Combines outcomes: any unacknowledged command wins, then any sent one.

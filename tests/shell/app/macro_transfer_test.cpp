@@ -139,5 +139,130 @@ TEST_F(MacroTransferTest, MacrosAssignedWhileTheWorkerIsBusyAllReachTheMouse) {
     EXPECT_EQ(SlotOnMouse(4), (Bytes{0x90, 0x24, 0x01}));
 }
 
+// A profile switch gives the mouse the macros of the new profile's buttons
+// (those whose slots reach the mouse) before their functions; switching
+// back gives the first profile's macro back.
+TEST_F(MacroTransferTest, AProfileSwitchSendsTheMacrosOfTheNewProfile) {
+    const int a = AddTapMacro("A", kKeyA);
+    const int b = AddTapMacro("B", kKeyB);
+    const int c = AddTapMacro("C", kKeyC);
+    Assign(3, a);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(4, c, 2)), 0);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(3, b, 2)), 0);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(12, a, 2)), 0);  // composed, never sent
+    ASSERT_GT(Db().SaveBinding({.profile = 2, .key_code = 2, .macro_type = 9, .macro_value = 1}), 0);
+
+    ASSERT_TRUE(Actions().MakeProfileActive(2));
+    ASSERT_TRUE(WaitForTask(hid::kTaskWriteAllSettings, TaskOutcome::kAcknowledged));
+    Idle();
+    auto writes = TakeWrites(kW1);
+    ASSERT_EQ(writes.size(), 9u);
+    EXPECT_EQ(writes[0][1], 0x08);
+    EXPECT_EQ(writes[0][5], 3);
+    EXPECT_EQ(writes[1][1], 0x08);
+    EXPECT_EQ(writes[1][5], 4);
+    EXPECT_EQ(writes[2][1], 0x09);
+    auto macros = Mouse(kW1).State().macros;
+    EXPECT_EQ(macros.at(3), Tap(kUsageB));
+    EXPECT_EQ(macros.at(4), Tap(kUsageC));
+    EXPECT_FALSE(macros.contains(12));
+    EXPECT_EQ(SlotOnMouse(2), (Bytes{0x60, 0x00, 0x00}));
+
+    ASSERT_TRUE(Actions().MakeProfileActive(1));
+    ASSERT_TRUE(WaitForTask(hid::kTaskWriteAllSettings, TaskOutcome::kAcknowledged, 2));
+    Idle();
+    writes = TakeWrites(kW1);
+    ASSERT_EQ(writes.size(), 8u);
+    EXPECT_EQ(writes[0][1], 0x08);
+    EXPECT_EQ(writes[1][1], 0x09);
+    EXPECT_EQ(Mouse(kW1).State().macros.at(3), Tap(kUsageA));
+    EXPECT_EQ(SlotOnMouse(4), (Bytes{0x10, 0x10, 0x00})) << "key 4 plays no macro in profile 1";
+}
+
+// New records and play settings of a macro the current profile's buttons
+// play reach every such button; changes made before the worker runs the
+// transfer are sent together, once.
+TEST_F(MacroTransferTest, ChangesToABoundMacroAreSentOnceForEachOfItsButtons) {
+    const int a = AddTapMacro("A", kKeyA);
+    const int b = AddTapMacro("B", kKeyB);
+    Assign(3, a);
+    Assign(6, a);
+    Assign(4, b);
+    {
+        BusyWorker busy(*controller);
+        ASSERT_TRUE(Actions().SetMacroRecords(a, TapRecords(kKeyC)));
+        ASSERT_TRUE(Actions().SetMacroRecords(a, TapRecords(kKeyD)));
+        ASSERT_TRUE(Actions().SetMacroSettings({.macro_id = a, .play_type = 0, .play_times = 3}));
+    }
+    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged));
+    Idle();
+
+    EXPECT_EQ(Tasks(hid::kTaskSendButtons), 1);
+    const auto writes = TakeWrites(kW1);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0][1], 0x08);
+    EXPECT_EQ(writes[0][5], 3);
+    EXPECT_EQ(writes[1][1], 0x08);
+    EXPECT_EQ(writes[1][5], 6);
+    EXPECT_EQ(writes[2][1], 0x09);
+    const auto macros = Mouse(kW1).State().macros;
+    EXPECT_EQ(macros.at(3), Tap(kUsageD));
+    EXPECT_EQ(macros.at(6), Tap(kUsageD));
+    EXPECT_EQ(macros.at(4), Tap(kUsageB)) << "the other macro is not sent again";
+    EXPECT_EQ(SlotOnMouse(3), (Bytes{0x90, 0x23, 0x03}));
+    EXPECT_EQ(SlotOnMouse(6), (Bytes{0x90, 0x26, 0x03}));
+    EXPECT_EQ(Db().GetMacro(a)->name, "A");
+    const auto records = Db().ListMacroRecords(a);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].value, kKeyD);
+    EXPECT_EQ(records[2].record_index, 2);
+}
+
+// A change no button of the current profile can play sends nothing; it is
+// stored all the same.
+TEST_F(MacroTransferTest, ChangesNoCurrentButtonPlaysSendNothing) {
+    const int bound = AddTapMacro("Bound", kKeyA);
+    const int elsewhere = AddTapMacro("Elsewhere", kKeyA);
+    const int local = AddTapMacro("Local", kKeyA);
+    const int loose = AddTapMacro("Loose", kKeyA);
+    Assign(3, bound);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(3, elsewhere, 2)), 0);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(12, local, 1)), 0);
+
+    struct Case {
+        const char* name;
+        std::function<bool(PageActions&)> change;
+        std::function<bool()> stored;
+    };
+    const std::vector<Case> cases = {
+        {"bound in another profile",
+         [&](PageActions& p) { return p.SetMacroRecords(elsewhere, TapRecords(kKeyB)); },
+         [&] { return Db().ListMacroRecords(elsewhere)[0].value == kKeyB; }},
+        {"bound to a key whose slot stays local",
+         [&](PageActions& p) { return p.SetMacroRecords(local, TapRecords(kKeyB)); },
+         [&] { return Db().ListMacroRecords(local)[0].value == kKeyB; }},
+        {"bound nowhere", [&](PageActions& p) { return p.SetMacroRecords(loose, TapRecords(kKeyB)); },
+         [&] { return Db().ListMacroRecords(loose)[0].value == kKeyB; }},
+        {"delay settings only",
+         [&](PageActions& p) {
+             return p.SetMacroSettings(
+                 {.macro_id = bound, .play_type = 0, .play_times = 1, .delay_type = 2, .delay_time = 30});
+         },
+         [&] { return Db().GetMacro(bound)->delay_time == 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.change(Actions()));
+        Idle();
+        EXPECT_TRUE(c.stored());
+        EXPECT_TRUE(TakeWrites(kW1).empty());
+        EXPECT_TRUE(view.Calls().empty());
+    }
+    EXPECT_FALSE(Actions().SetMacroRecords(loose + 100, TapRecords(kKeyB))) << "no such macro";
+    EXPECT_FALSE(Actions().SetMacroSettings({.macro_id = loose + 100, .play_times = 2}));
+    Idle();
+    EXPECT_TRUE(view.Calls().empty());
+}
+
 }  // namespace
 }  // namespace mousedeck::shell::app::test
