@@ -303,6 +303,38 @@ bool PageActions::SetMacroSettings(const store::MacroEntry& settings) {
     return stored;
 }
 
+bool PageActions::DeleteMacro(int macro_id) {
+    if (!context_.db.GetMacro(macro_id)) {
+        return false;
+    }
+    const bool removed = context_.db.DeleteMacro(macro_id);
+    if (context_.db.GetMacro(macro_id)) {
+        return false;  // still there: its buttons keep playing it
+    }
+    const int current = context_.state.CurrentProfile();
+    bool current_changed = false;
+    for (const store::ProfileEntry& profile : context_.db.ListProfiles()) {
+        for (const store::ButtonBinding& binding : context_.db.ListBindings(profile.profile)) {
+            if (binding.macro_type != static_cast<int>(protocol::Family::kMacro) ||
+                binding.macro_value != macro_id) {
+                continue;
+            }
+            // A binding without values is stored as no row: the default function.
+            store::ButtonBinding cleared;
+            cleared.profile = profile.profile;
+            cleared.key_code = binding.key_code;
+            cleared.macro_type = static_cast<int>(protocol::Family::kMouse);
+            context_.db.SaveBinding(cleared);
+            current_changed = current_changed || profile.profile == current;
+        }
+    }
+    if (current_changed) {
+        context_.view.RefreshPage(Page::kButtons);
+        Queue(hid::kTaskSendButtons);
+    }
+    return removed;
+}
+
 bool PageActions::OpenProfileList() {
     if (!context_.discovery_state.DeviceConnected()) {
         context_.view.ShowMessage(kNoDeviceTitle, kNoDeviceMessage);

@@ -89,6 +89,11 @@ public:
     // stays. Only a change of the play mode or count is sent: the delay
     // settings are for recording.
     bool SetMacroSettings(const store::MacroEntry& settings);
+    // Removes the macro with its records, then gives every button bound to
+    // it, in every profile, its default function back. When buttons of the
+    // current profile were bound to it, the button page is shown again and
+    // the button functions are sent (task 6).
+    bool DeleteMacro(int macro_id);
 
     // Profiles. The list opens only with a device connected; otherwise the
     // refusal is shown and the answer is false.

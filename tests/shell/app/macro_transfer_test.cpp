@@ -249,6 +249,8 @@ TEST_F(MacroTransferTest, ChangesNoCurrentButtonPlaysSendNothing) {
                  {.macro_id = bound, .play_type = 0, .play_times = 1, .delay_type = 2, .delay_time = 30});
          },
          [&] { return Db().GetMacro(bound)->delay_time == 30; }},
+        {"deleting a macro no button plays", [&](PageActions& p) { return p.DeleteMacro(loose); },
+         [&] { return !Db().GetMacro(loose).has_value(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +260,41 @@ TEST_F(MacroTransferTest, ChangesNoCurrentButtonPlaysSendNothing) {
         EXPECT_TRUE(TakeWrites(kW1).empty());
         EXPECT_TRUE(view.Calls().empty());
     }
-    EXPECT_FALSE(Actions().SetMacroRecords(loose + 100, TapRecords(kKeyB))) << "no such macro";
-    EXPECT_FALSE(Actions().SetMacroSettings({.macro_id = loose + 100, .play_times = 2}));
+    EXPECT_FALSE(Actions().SetMacroRecords(loose, TapRecords(kKeyB))) << "deleted";
+    EXPECT_FALSE(Actions().SetMacroSettings({.macro_id = loose, .play_times = 2}));
+    EXPECT_FALSE(Actions().DeleteMacro(loose));
     Idle();
     EXPECT_TRUE(view.Calls().empty());
+}
+
+// Deleting a macro gives its buttons their default function back in every
+// profile, and the mouse the current profile's functions; buttons of other
+// macros keep theirs.
+TEST_F(MacroTransferTest, DeletingAMacroFreesItsButtonsInEveryProfile) {
+    const int gone = AddTapMacro("Gone", kKeyA);
+    const int kept = AddTapMacro("Kept", kKeyB);
+    Assign(3, gone);
+    Assign(6, gone);
+    Assign(4, kept);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(5, gone, 2)), 0);
+    ASSERT_GT(Db().SaveBinding(MacroBinding(3, kept, 2)), 0);
+
+    ASSERT_TRUE(Actions().DeleteMacro(gone));
+    EXPECT_FALSE(Db().GetMacro(gone).has_value());
+    EXPECT_TRUE(Db().ListMacroRecords(gone).empty());
+    EXPECT_EQ(Db().ListBindings(1), (std::vector<store::ButtonBinding>{*Db().GetBinding(1, 4)}));
+    const auto second = Db().ListBindings(2);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].key_code, 3);
+    EXPECT_EQ(second[0].macro_value, kept);
+    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged));
+    Idle();
+
+    EXPECT_EQ(TakeCommands(kW1), std::vector<int>{0x09});
+    EXPECT_EQ(SlotOnMouse(3), (Bytes{0x10, 0x08, 0x00})) << "the backward button again";
+    EXPECT_EQ(SlotOnMouse(6), (Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(SlotOnMouse(4), (Bytes{0x90, 0x24, 0x01}));
+    EXPECT_EQ(view.Count("Refresh Buttons"), 1);
 }
 
 }  // namespace
