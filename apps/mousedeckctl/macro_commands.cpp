@@ -1,5 +1,6 @@
 #include "pages/macros/macro_commands.h"
 #include "commands.h"
+#include "conclusion.h"
 #include "pages/macros/macro_export.h"
 #include "pages/macros/macro_import.h"
 #include "pages/performance/value_words.h"
@@ -117,6 +118,18 @@ void Edit(macros::MacroEditStatus status, int id, Report& report) {
     }
 }
 
+// Through the page operation: the buttons that played the macro get their
+// default function back, and the mouse the current profile's functions.
+void Delete(Session& session, int id, Report& report) {
+    if (!session.Controller().Database().GetMacro(id)) {
+        Edit(macros::MacroEditStatus::kNoSuchMacro, id, report);
+        return;
+    }
+    const ActionOutcome outcome =
+        session.Perform([id](shell::app::PageActions& actions) { return actions.DeleteMacro(id); });
+    Conclude(outcome, session, report);
+}
+
 void Export(Session& session, const std::string& file, std::optional<MacroFileFormat> format,
             std::optional<int> id, Report& report) {
     MacroFileStatus status = MacroFileStatus::kOk;
@@ -217,7 +230,7 @@ void RunMacro(const Invocation& invocation, std::span<const std::string> args, R
         Edit(macros::RenameMacroAndBindings(db, *id, args[2], session->Controller().CurrentProfile()), *id,
              report);
     } else if (what == "delete") {
-        Edit(macros::DeleteMacroById(db, *id), *id, report);
+        Delete(*session, *id, report);
     } else if (what == "export") {
         Export(*session, args[1], format, id, report);
     } else {

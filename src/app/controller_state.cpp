@@ -1,5 +1,6 @@
 #include "app/controller_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mousedeck::app {
@@ -84,14 +85,20 @@ void ControllerState::SetMouseFirmwareVersion(std::string version) {
     firmware_version_ = std::move(version);
 }
 
-void ControllerState::SetPendingMacroKey(int key_code) {
+bool ControllerState::AddPendingMacroKeys(std::span<const int> key_codes) {
     std::lock_guard lock(mutex_);
-    pending_macro_key_ = key_code;
+    const bool was_empty = pending_macro_keys_.empty();
+    for (const int key_code : key_codes) {
+        if (std::ranges::find(pending_macro_keys_, key_code) == pending_macro_keys_.end()) {
+            pending_macro_keys_.push_back(key_code);
+        }
+    }
+    return was_empty && !pending_macro_keys_.empty();
 }
 
-int ControllerState::TakePendingMacroKey() {
+std::vector<int> ControllerState::TakePendingMacroKeys() {
     std::lock_guard lock(mutex_);
-    return std::exchange(pending_macro_key_, kUnset);
+    return std::exchange(pending_macro_keys_, {});
 }
 
 }  // namespace mousedeck::app

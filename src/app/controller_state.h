@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "protocol/sensor_limits.h"
 
 namespace mousedeck::app {
 
-// No stage shown yet, or no macro waiting to be sent.
+// No stage shown yet.
 inline constexpr int kUnset = -1;
 
 // The main controller's own state: what the user works on (profile, lighting
@@ -65,11 +67,13 @@ public:
     std::string MouseFirmwareVersion() const;
     void SetMouseFirmwareVersion(std::string version);
 
-    // The key of a button that was just given a macro, whose macro data the
-    // next button transfer sends first; kUnset when there is none. Taking it
-    // clears it.
-    void SetPendingMacroKey(int key_code);
-    int TakePendingMacroKey();
+    // Keys of buttons whose macro data the next button transfer sends before
+    // the button functions: in the order they were added, each once. Several
+    // changes can come before the worker runs the transfer; the list keeps
+    // them all. True when the list was empty and now holds a key: no transfer
+    // is waiting for it yet, so the caller queues one. Taking empties it.
+    bool AddPendingMacroKeys(std::span<const int> key_codes);
+    std::vector<int> TakePendingMacroKeys();
 
 private:
     mutable std::mutex mutex_;
@@ -79,7 +83,7 @@ private:
     ShownStages shown_;
     std::set<int> read_back_;
     std::string firmware_version_;
-    int pending_macro_key_ = kUnset;
+    std::vector<int> pending_macro_keys_;
 };
 
 }  // namespace mousedeck::app

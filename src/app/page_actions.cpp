@@ -1,6 +1,8 @@
 #include "app/page_actions.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "devices/discovery/discovery_state.h"
@@ -264,13 +266,16 @@ bool PageActions::SetButtonBinding(store::ButtonBinding binding) {
 bool PageActions::StoreBinding(store::ButtonBinding binding) {
     binding.profile = context_.state.CurrentProfile();
     binding.fn_layer = 0;
-    if (binding.macro_type == static_cast<int>(protocol::Family::kMacro)) {
-        // Read and cleared by the worker when it runs the task queued below.
-        context_.state.SetPendingMacroKey(binding.key_code);
-    }
     const bool removes = binding.macro_value == 0 && binding.macro_value2 == 0;
     const bool stored = context_.db.SaveBinding(binding) != 0 || removes;
-    Queue(app::kTaskSendButtons);
+    if (binding.macro_type == static_cast<int>(protocol::Family::kMacro) &&
+        protocol::IsSentKey(binding.key_code)) {
+        // After the store: a transfer already under way that takes the key
+        // then sends the new macro. Taken by the worker with the task below.
+        const int key_code = binding.key_code;
+        context_.state.AddPendingMacroKeys(std::span(&key_code, 1));
+    }
+    Queue(kTaskSendButtons);
     return stored;
 }
 
@@ -290,6 +295,78 @@ bool PageActions::ResetAllButtons() {
     Track({Operation::Kind::kButtonsReset, 0, 0, {}}, kTaskSendButtons);
     Queue(app::kTaskSendButtons);
     return stored;
+}
+
+void PageActions::QueueMacroTransfer(int macro_id) {
+    const std::vector<int> keys =
+        protocol::SentMacroKeys(context_.db.ListBindings(context_.state.CurrentProfile()), macro_id);
+    if (context_.state.AddPendingMacroKeys(keys)) {
+        Queue(kTaskSendButtons);
+    }
+}
+
+bool PageActions::SetMacroRecords(int macro_id, std::vector<store::MacroRecord> records) {
+    if (!context_.db.GetMacro(macro_id)) {
+        return false;
+    }
+    int index = 0;
+    for (store::MacroRecord& record : records) {
+        record.macro_id = macro_id;
+        record.record_index = index++;
+    }
+    const bool cleared = context_.db.DeleteMacroRecords(macro_id);
+    const bool stored = context_.db.AddMacroRecords(records) && cleared;
+    QueueMacroTransfer(macro_id);
+    return stored;
+}
+
+bool PageActions::SetMacroSettings(const store::MacroEntry& settings) {
+    const std::optional<store::MacroEntry> stored_macro = context_.db.GetMacro(settings.macro_id);
+    if (!stored_macro) {
+        return false;
+    }
+    store::MacroEntry macro = settings;
+    macro.name = stored_macro->name;
+    const bool stored = context_.db.UpdateMacro(macro);
+    if (macro.play_type != stored_macro->play_type || macro.play_times != stored_macro->play_times) {
+        QueueMacroTransfer(macro.macro_id);
+    }
+    return stored;
+}
+
+bool PageActions::DeleteMacro(int macro_id) {
+    if (!context_.db.GetMacro(macro_id)) {
+        return false;
+    }
+    const bool removed = context_.db.DeleteMacro(macro_id);
+    if (context_.db.GetMacro(macro_id)) {
+        return false;  // still there: its buttons keep playing it
+    }
+    const int current = context_.state.CurrentProfile();
+    bool current_changed = false;
+    for (const store::ProfileEntry& profile : context_.db.ListProfiles()) {
+        for (const store::ButtonBinding& binding : context_.db.ListBindings(profile.profile)) {
+            if (binding.macro_type != static_cast<int>(protocol::Family::kMacro) ||
+                binding.macro_value != macro_id) {
+                continue;
+            }
+            // A binding without values is stored as no row: the default function.
+            store::ButtonBinding cleared;
+            cleared.profile = profile.profile;
+            cleared.key_code = binding.key_code;
+            cleared.macro_type = static_cast<int>(protocol::Family::kMouse);
+            context_.db.SaveBinding(cleared);
+            if (profile.profile == current) {
+                current_changed = true;
+                Track({Operation::Kind::kButtonReset, binding.key_code, 0, {}}, kTaskSendButtons);
+            }
+        }
+    }
+    if (current_changed) {
+        context_.view.RefreshPage(Page::kButtons);
+        Queue(kTaskSendButtons);
+    }
+    return removed;
 }
 
 bool PageActions::OpenProfileList() {

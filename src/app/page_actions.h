@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "app/app_context.h"
 #include "store/records.h"
@@ -68,11 +69,35 @@ public:
 
     // Button page: the binding's profile and layer are filled in (current
     // profile, layer 0). A macro binding's macro data is sent before the
-    // button functions. Task 6 is queued even when the store failed, so the
-    // mouse gets what the database holds.
+    // button functions (for key codes 0..8, whose slots reach the mouse);
+    // several macro bindings made before the worker runs all go. Task 6 is
+    // queued even when the store failed, so the mouse gets what the database
+    // holds.
     bool SetButtonBinding(store::ButtonBinding binding);
     bool ResetButton(int key_code);  // back to the mouse's default function
     bool ResetAllButtons();          // every binding of the profile
+
+    // Macro page. Macros are shared by every profile; a macro reaches the
+    // mouse through the current profile's buttons that play it (key codes
+    // 0..8): when it changes, their macro data and then the button functions
+    // are sent (task 6). Changes made before the worker runs that transfer
+    // go with it, so it is queued once. A macro bound only in other profiles
+    // goes when one of them becomes active. False for a macro that does not
+    // exist (nothing stored or queued) or a store that failed (what the
+    // database holds is still sent).
+    //
+    // Replaces the macro's records with `records`, in that order
+    // (record_index 0, 1, ...).
+    bool SetMacroRecords(int macro_id, std::vector<store::MacroRecord> records);
+    // The play and delay settings of `settings.macro_id`; the stored name
+    // stays. Only a change of the play mode or count is sent: the delay
+    // settings are for recording.
+    bool SetMacroSettings(const store::MacroEntry& settings);
+    // Removes the macro with its records, then gives every button bound to
+    // it, in every profile, its default function back. When buttons of the
+    // current profile were bound to it, the button page is shown again and
+    // the button functions are sent (task 6).
+    bool DeleteMacro(int macro_id);
 
     // Profiles. The list opens only with a device connected; otherwise the
     // refusal is shown and the answer is false.
@@ -90,6 +115,9 @@ public:
 private:
     bool StoreAndQueue(std::string_view key, int value, int task);
     bool Queue(int task);
+    // Task 6 for the current profile's buttons that play `macro_id`, unless
+    // a transfer is already waiting for its keys.
+    void QueueMacroTransfer(int macro_id);
     template <class Change>
     bool ChangeLightRow(Change change);
     bool Ask(int title, int message);

@@ -2,6 +2,8 @@
 
 #include "devices/discovery/device_discovery.h"
 #include "app/controller_state.h"
+#include "protocol/button_slots.h"
+#include "store/settings_database.h"
 
 namespace mousedeck::app {
 
@@ -32,13 +34,16 @@ TaskOutcome SettingsWriter::Checked(protocol::SendResult result) {
     return TaskOutcome::kNothingSent;
 }
 
-TaskOutcome SettingsWriter::SendButtons() {
-    const int profile = context_.state.CurrentProfile();
+TaskOutcome SettingsWriter::SendMacrosThenButtons(int profile, const std::vector<int>& macro_keys) {
     TaskOutcome outcome = TaskOutcome::kNothingSent;
-    if (const int key = context_.state.TakePendingMacroKey(); key != kUnset) {
-        outcome = Checked(context_.sender.SendMacro(profile, key));
+    for (const int key : macro_keys) {
+        outcome = Combine(outcome, Checked(context_.sender.SendMacro(profile, key)));
     }
     return Combine(outcome, Checked(context_.sender.SendButtons(profile)));
+}
+
+TaskOutcome SettingsWriter::SendButtons() {
+    return SendMacrosThenButtons(context_.state.CurrentProfile(), context_.state.TakePendingMacroKeys());
 }
 
 TaskOutcome SettingsWriter::SendLighting() {
@@ -73,7 +78,12 @@ TaskOutcome SettingsWriter::WriteAllSettings() {
     pages_.RefreshPerformance();
     pages_.RefreshLighting();  // also makes the profile's active effect current
 
-    TaskOutcome outcome = SendButtons();
+    // Every macro key of the profile goes, so the keys still waiting are sent
+    // here as well.
+    context_.state.TakePendingMacroKeys();
+    const int profile = context_.state.CurrentProfile();
+    TaskOutcome outcome =
+        SendMacrosThenButtons(profile, protocol::SentMacroKeys(context_.db.ListBindings(profile)));
     if (lighting) {
         outcome = Combine(outcome, SendLighting());
     }

@@ -69,8 +69,9 @@ struct TaskReport {
 // - User-interface thread, inside the entry point that causes them:
 //   ShowSaveWait, AskMessageBox, DiscoveryView::ShowMessage, the DPI pop-up
 //   of a stage chosen on the page, the catalogue's calls in Start, the
-//   profile name after a switch or rename, the language change, and the
-//   refreshes of a card choice.
+//   profile name after a switch or rename, the language change, the
+//   refreshes of a card choice, and the button page after a macro its
+//   buttons played was deleted.
 // - The core never waits for a view call to take effect. The only call whose
 //   answer the core uses is AskMessageBox, made only by entry points on the
 //   user-interface thread before anything is queued: a routine on the worker

@@ -196,6 +196,20 @@ SlotTable ComposeSlotTable(std::span<const store::ButtonBinding> bindings,
     return table;
 }
 
+std::vector<int> SentMacroKeys(std::span<const store::ButtonBinding> bindings, std::optional<int> macro_id) {
+    std::vector<int> keys;
+    for (const auto& binding : bindings) {
+        const bool plays = binding.fn_layer == 0 && binding.macro_type == static_cast<int>(Family::kMacro) &&
+                           (!macro_id || binding.macro_value == *macro_id);
+        if (plays && IsSentKey(binding.key_code)) {
+            keys.push_back(binding.key_code);
+        }
+    }
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    return keys;
+}
+
 OutgoingFrame BuildButtonFunctionFrame(const SlotTable& slots) {
     OutgoingFrame out =
         StartSetFrame(Command::kButtonFunction, kButtonFunctionLength, hid::CommandFrame::kShortLength);

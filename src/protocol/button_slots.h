@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "protocol/command_codes.h"
 #include "store/records.h"
@@ -32,6 +33,17 @@ inline constexpr std::size_t kSlotCount = kHighestKeyCode + 1;
 inline constexpr std::size_t kSentSlots = 9;
 using SlotTable = std::array<Slot, kSlotCount>;
 static_assert(kSentSlots * 3 == kPayloadCapacity, "nine slots fill payload bytes 5..31");
+
+// Whether the slot of `key_code` reaches the mouse (0..8); a macro for any
+// other key would play on no button.
+constexpr bool IsSentKey(int key_code) {
+    return key_code >= 0 && key_code < static_cast<int>(kSentSlots);
+}
+
+// The keys of layer-0 bindings that play a macro (only `macro_id` when
+// given) and whose slots reach the mouse: ascending, each once.
+std::vector<int> SentMacroKeys(std::span<const store::ButtonBinding> bindings,
+                               std::optional<int> macro_id = std::nullopt);
 
 // Before bindings apply: 0 primary 10 01 00, 1 secondary 10 02 00, 2 middle
 // 10 04 00, 3 backward 10 08 00, 4 forward 10 10 00, 5 DPI cycle 40 01 00,

@@ -107,7 +107,7 @@ SendResult CommandSender::SendButtons(int profile) {
 }
 
 SendResult CommandSender::SendMacro(int profile, int key_code) {
-    if (key_code < 0 || key_code > kHighestKeyCode) {
+    if (!IsSentKey(key_code)) {
         return SendResult::kNothingToSend;
     }
     const auto bindings = db_.ListBindings(profile);

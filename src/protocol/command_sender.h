@@ -68,9 +68,9 @@ public:
     // 0x09: the slots of the profile's bindings over the mouse defaults.
     // Macro bindings whose macro is gone or too long keep the default slot.
     SendResult SendButtons(int profile);
-    // 0x08 pages for the button that was just given a macro: the profile's
-    // first macro binding on `key_code` names the macro. Every page is sent
-    // even when one fails.
+    // 0x08 pages of the macro the profile's first macro binding on
+    // `key_code` names, for that key. Only keys whose slots reach the mouse
+    // (0..8) are sent. Every page is sent even when one fails.
     SendResult SendMacro(int profile, int key_code);
     // 0x0F; the mouse's answer means nothing to the caller.
     bool FactoryReset();

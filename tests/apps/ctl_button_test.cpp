@@ -1,5 +1,8 @@
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 
 #include "ctl_fixture.h"
 
@@ -129,6 +132,32 @@ TEST_F(CtlTest, ButtonResetAsksThenGivesTheDefaultBack) {
     }
     EXPECT_EQ(SlotOf(PayloadOf(0x09), 4), factory_forward);
     EXPECT_EQ(Sim({"button", "reset", "3", "--all"}).exit_code, 2);
+}
+
+// A button that plays a macro gets its default function back when the macro
+// is deleted, on the mouse as well.
+TEST_F(CtlTest, DeletingAMacroGivesItsButtonTheDefaultBack) {
+    const Slot factory_back = SlotOf(PayloadOf(0x09), 3);
+    const std::filesystem::path file = home.path() / "tap.xml";
+    std::ofstream(file, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro>\r\n"
+           "<macro_item macro_name=\"Tap\" macro_type=\"0\" play_times=\"1\" delay_type=\"1\" "
+           "delay_time=\"0\">\r\n<record_item>\r\n"
+           "<item desc=\"A\" index=\"0\" type=\"2\" value=\"65\" timestamp=\"20\"/>\r\n"
+           "<item desc=\"A\" index=\"1\" type=\"3\" value=\"65\" timestamp=\"20\"/>\r\n"
+           "</record_item>\r\n</macro_item>\r\n</macro>\r\n";
+    const json imported = SimJson({"macro", "import", file.string()});
+    ASSERT_EQ(imported["imported"].size(), 1u);
+    const std::string id = std::to_string(int(imported["imported"][0]));
+    ASSERT_EQ(SimJson({"button", "set", "3", "macro", id})["result"], "acknowledged");
+    ASSERT_EQ(SlotOf(PayloadOf(0x09), 3), (Slot{0x90, 0x23, 0x01}));
+    ASSERT_TRUE(Mouse().macros.contains(3));
+
+    const json deleted = SimJson({"macro", "delete", id});
+    EXPECT_EQ(deleted["result"], "acknowledged");
+    EXPECT_EQ(SlotOf(PayloadOf(0x09), 3), factory_back);
+    EXPECT_TRUE(SimJson({"button", "list"})["buttons"][3]["default"]);
+    EXPECT_EQ(Sim({"macro", "delete", id}).exit_code, 1);  // gone
 }
 
 }  // namespace

@@ -109,6 +109,23 @@ TEST(ButtonSlotTest, MacroSlotByPlayMode) {
     }
 }
 
+// The keys whose macro data a transfer sends: macro bindings of layer 0 on
+// keys whose slots reach the mouse, ascending and each once.
+TEST(ButtonSlotTest, SentMacroKeys) {
+    store::ButtonBinding layered = Binding(2, 4, 7);
+    layered.fn_layer = 1;
+    // Key 6 has two rows; 8 is the last key whose slot reaches the mouse, 9
+    // and 12 never do, -1 is no key; key 4 plays a keyboard key.
+    const std::vector<store::ButtonBinding> bindings = {
+        Binding(6, 4, 7),  Binding(3, 4, 8),  Binding(6, 4, 7), Binding(8, 4, 7), Binding(9, 4, 7),
+        Binding(12, 4, 8), Binding(-1, 4, 7), Binding(4, 2, 7), layered,
+    };
+    EXPECT_EQ(SentMacroKeys(bindings), (std::vector<int>{3, 6, 8}));
+    EXPECT_EQ(SentMacroKeys(bindings, 7), (std::vector<int>{6, 8}));
+    EXPECT_EQ(SentMacroKeys(bindings, 8), std::vector<int>{3});
+    EXPECT_TRUE(SentMacroKeys(bindings, 9).empty());
+}
+
 TEST(ButtonFrameTest, NoBindingsSendsTheMouseDefaults) {
     const Bytes payload = {0x10, 0x01, 0x00, 0x10, 0x02, 0x00, 0x10, 0x04, 0x00, 0x10, 0x08, 0x00, 0x10, 0x10,
                            0x00, 0x40, 0x01, 0x00, 0,    0,    0,    0,    0,    0,    0,    0,    0};

@@ -86,9 +86,11 @@ TEST(ButtonsTransferTest, NothingToSendWithoutAMacroForTheKey) {
     rig.db.SaveBinding(Binding(3, 4, macro));
     rig.db.SaveBinding(Binding(4, 4, macro + 50));  // names a macro that is gone
     rig.db.SaveBinding(Binding(2, 1, 1));
+    rig.db.SaveBinding(Binding(12, 4, macro));
     EXPECT_EQ(rig.sender.SendMacro(1, 2), SendResult::kNothingToSend);   // not a macro binding
     EXPECT_EQ(rig.sender.SendMacro(1, 4), SendResult::kNothingToSend);   // macro gone
     EXPECT_EQ(rig.sender.SendMacro(1, 5), SendResult::kNothingToSend);   // no binding
+    EXPECT_EQ(rig.sender.SendMacro(1, 12), SendResult::kNothingToSend);  // its slot stays local
     EXPECT_EQ(rig.sender.SendMacro(1, 21), SendResult::kNothingToSend);  // no such button
     EXPECT_EQ(rig.sender.SendMacro(1, -1), SendResult::kNothingToSend);
     EXPECT_EQ(rig.sender.SendMacro(2, 3), SendResult::kNothingToSend);  // other profile

@@ -48,8 +48,10 @@ std::optional<MacroDetails> ShowMacro(store::SettingsDatabase& db, int macro_id,
 MacroEditStatus RenameMacroAndBindings(store::SettingsDatabase& db, int macro_id, std::string_view name,
                                        int profile);
 
-// Removes the macro and its records. Buttons bound to it keep their
-// binding (the mouse then receives their default function).
+// Removes the macro and its records, nothing else: buttons bound to it keep
+// their binding. Front ends delete through the controller's page operation
+// (PageActions::DeleteMacro), which also gives those buttons their default
+// function back and sends it to the mouse.
 MacroEditStatus DeleteMacroById(store::SettingsDatabase& db, int macro_id);
 
 }  // namespace mousedeck::pages::macros
