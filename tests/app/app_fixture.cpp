@@ -31,7 +31,7 @@ shell::AppPaths TestPaths(const mousedeck::test::TempDir& temp, const std::files
     environment.xdg_data_home = (temp / "data").string();
     environment.xdg_config_home = (temp / "config").string();
     environment.home = temp.path().string();
-    return AppPaths(LoadLanguageList(application / "config.xml").device_name, environment);
+    return shell::AppPaths(shell::LoadLanguageList(application / "config.xml").device_name, environment);
 }
 
 // Hot-plug events of every simulated mouse.
@@ -53,7 +53,7 @@ private:
 AppFixture::AppFixture(const std::filesystem::path& application)
     : paths(TestPaths(temp, application)), settings(paths.SettingsFile()) {
     language.SetCurrent(1033);
-    settings.ReadRegistryNumber(kLcidValue);  // creates the file, as the start-up language choice does
+    settings.ReadRegistryNumber(shell::kLcidValue);  // creates the file, as the start-up language choice does
     for (sim::SimProduct product : sim::LoadShippedProducts(application.string())) {
         product.factory.report_rate = kMouseReportRate;
         product.factory.stage_index = kMouseStageIndex;

@@ -16,7 +16,7 @@ class StartAndCardsTest : public AppFixture {};
 // Every run starts from the default product whatever was saved, finds and
 // reads the mouse first and checks for updates after that.
 TEST_F(StartAndCardsTest, StartUpResetsTheProductAndRunsTheFirstTaskBeforeTheUpdateCheck) {
-    ASSERT_TRUE(settings.WriteRegistryNumber(kDeviceTypeValue, kC2));
+    ASSERT_TRUE(settings.WriteRegistryNumber(shell::kDeviceTypeValue, kC2));
     std::atomic<int> connected_at_update_check{-1};
     Create();
     controller->RegisterTaskRoutine(
