@@ -99,6 +99,8 @@ void ApplicationController::RegisterRoutines() {
     Routine(app::kTaskRestoreLighting, [this] { return resets_.RestoreLighting(); });
     Routine(app::kTaskResetDpi, [this] { return resets_.ResetDpi(); });
     Routine(app::kTaskFactoryReset, [this] { return resets_.FactoryReset(); });
+    // Not a Routine: a card choice sends nothing and reports no outcome.
+    runner_.SetRoutine(app::kTaskChooseDeviceCard, [this] { ApplyCardChoice(); });
     runner_.SetNotificationRoutine([this] { notifications_.Poll(); });
     if (!hotplug_factory_) {
         // Nothing else reports removals: a vanished interface stands for one.
@@ -163,6 +165,24 @@ bool ApplicationController::RegisterTaskRoutine(int code, std::function<void()> 
 }
 
 void ApplicationController::ChooseDeviceCard(int device_type) {
+    // Held across the push, so the types queue in the order of their codes.
+    std::lock_guard lock(chosen_cards_mutex_);
+    chosen_cards_.push_back(device_type);
+    if (!runner_.Push(app::kTaskChooseDeviceCard)) {
+        chosen_cards_.pop_back();
+    }
+}
+
+void ApplicationController::ApplyCardChoice() {
+    int device_type = 0;
+    {
+        std::lock_guard lock(chosen_cards_mutex_);
+        if (chosen_cards_.empty()) {
+            return;
+        }
+        device_type = chosen_cards_.front();
+        chosen_cards_.pop_front();
+    }
     const int before = discovery_state_.CurrentDeviceType();
     discovery_.OnDeviceCardChosen(device_type);
     if (discovery_state_.CurrentDeviceType() != before) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,7 +59,7 @@ struct ControllerSetup {
 //   5 write every setting of the profile, 6 buttons and macro, 8 lighting,
 //   9 DPI stages, 10 DPI colours, 11 report rate, 12 lift-off and sensor,
 //   13 and 14 power and debounce, 17 restore lighting, 18 DPI reset,
-//   20 factory reset.
+//   20 factory reset, 28 a device card chosen.
 // The update codes (23, 24, 26, 27) do nothing until a routine is
 // registered for them; the firmware check (24) is also run at the end of
 // every successful connection.
@@ -103,7 +104,11 @@ public:
     // The changes the mouse has not acknowledged; they are sent again after
     // every read-back of the mouse.
     UnsentChanges& Unsent() { return unsent_; }
-    // The user clicked a device card.
+    // The user clicked a device card. The choice is queued: the worker makes
+    // the product current between two routines, so no routine finds another
+    // product's database (or profile) under it halfway through. What the
+    // choice shows (the message for a mouse not identified, the caption, the
+    // product's pages) then comes from the worker.
     void ChooseDeviceCard(int device_type);
     // The user picked an interface language on the settings page.
     void ChooseLanguage(int lcid);
@@ -132,6 +137,7 @@ private:
     void RegisterRoutines();
     void Routine(int code, std::function<TaskOutcome()> routine);
     void SendUnsentChanges();  // worker
+    void ApplyCardChoice();    // worker: task 28
 
     const shell::AppPaths paths_;
     UserView& view_;
@@ -160,6 +166,9 @@ private:
     NotificationHandler notifications_;
     PageActions actions_;
     PageActions replay_;  // worker: kept changes after a read-back
+
+    std::mutex chosen_cards_mutex_;
+    std::deque<int> chosen_cards_;  // one device type per queued task 28
 
     bool started_ = false;
     std::mutex stop_guard_mutex_;

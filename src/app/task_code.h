@@ -28,9 +28,10 @@ enum TaskCode : int {
     kTaskCheckFirmware = 24,
     kTaskDownloadApp = 26,
     kTaskUpgradeFirmware = 27,
+    kTaskChooseDeviceCard = 28,  // the user clicked a device card
 };
 
-inline constexpr int kHighestTaskCode = kTaskUpgradeFirmware;
+inline constexpr int kHighestTaskCode = kTaskChooseDeviceCard;
 
 // The code of a task that discovery asks for.
 constexpr int CodeOf(discovery::DeviceTask task) {

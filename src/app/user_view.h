@@ -62,16 +62,19 @@ struct TaskReport {
 //   ShowDeviceConnected, ShowDeviceLost, OnTaskFinished, and the inherited
 //   views' calls made by the device refresh (cards, captions, views, the
 //   description's ShowLightingTab, ShowButtons, ..., ShowProfileName,
-//   OnDatabaseReplaced). A GUI must hand these to its own thread through one
-//   queue, keeping their order (a refresh after a read-back must not overtake
-//   the read-back's values).
+//   OnDatabaseReplaced), and everything a card choice shows (it is queued
+//   as task 28: the message for a mouse not identified, the caption, the
+//   device pages and the refreshes of the product chosen). A GUI must hand
+//   these to its own thread through one queue, keeping their order (a
+//   refresh after a read-back must not overtake the read-back's values):
+//   QueuedView does that.
 // - Hot-plug thread: ShowUnsupportedDevice (DiscoveryView).
 // - User-interface thread, inside the entry point that causes them:
-//   ShowSaveWait, AskMessageBox, DiscoveryView::ShowMessage, the DPI pop-up
-//   of a stage chosen on the page, the catalogue's calls in Start, the
-//   profile name after a switch or rename, the language change, the
-//   refreshes of a card choice, and the button page after a macro its
-//   buttons played was deleted.
+//   ShowSaveWait, AskMessageBox, DiscoveryView::ShowMessage (no device for
+//   the page's action), the DPI pop-up of a stage chosen on the page, the
+//   catalogue's calls in Start, the profile name after a switch or rename,
+//   the language change, and the button page after a macro its buttons
+//   played was deleted.
 // - The core never waits for a view call to take effect. The only call whose
 //   answer the core uses is AskMessageBox, made only by entry points on the
 //   user-interface thread before anything is queued: a routine on the worker

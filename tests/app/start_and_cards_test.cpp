@@ -42,16 +42,17 @@ TEST_F(StartAndCardsTest, ChoosingAnotherProductTakesItsOwnProfile) {
     view.Clear();
 
     controller->ChooseDeviceCard(kC2);
+    Idle();
     EXPECT_EQ(controller->CurrentDeviceType(), kC2);
     EXPECT_EQ(std::filesystem::path(Db().path()).filename(), "demo_c2_data1.db");
     EXPECT_EQ(Db().ListProfiles().size(), 4u);
     EXPECT_EQ(controller->CurrentProfile(), 1);
     EXPECT_EQ(view.Count("Refresh Buttons"), 1);
     EXPECT_EQ(view.Count("DevicePages"), 1);
-    Idle();
     EXPECT_EQ(view.CountPrefix("Task "), 0) << "a wired mouse is not read again";
 
     controller->ChooseDeviceCard(kW1);
+    Idle();
     EXPECT_EQ(controller->CurrentProfile(), 3);
 }
 
@@ -91,6 +92,7 @@ TEST_F(StartAndCardsTest, ACardWithoutAnIdentifiedMouseIsRefused) {
     Idle();
     view.Clear();
     controller->ChooseDeviceCard(kC2);
+    Idle();
     EXPECT_EQ(view.Calls(), RecordingUserView::Lines{"Message 57 56"});
     EXPECT_EQ(controller->CurrentDeviceType(), kW1);
 }

@@ -44,8 +44,9 @@ std::vector<hid::MatchRule> MatchRulesOf(const devices::DeviceCatalogue& catalog
 // Making a device type current always does four things together: the
 // state's and the manager's current type (emptying the manager's selection),
 // the saved DeviceType, the product's description and the product's
-// settings database. The card choice on the UI thread and a refresh on the
-// worker may do this at the same time; a lock keeps the four consistent.
+// settings database. Two threads may do this at the same time (a card choice
+// and a refresh on the worker, should a caller not queue the choice); a lock
+// keeps the four consistent.
 class DeviceDiscovery {
 public:
     DeviceDiscovery(DiscoveryContext context, DiscoveryState& state);
@@ -65,11 +66,12 @@ public:
     // -1 no interface of the current type.
     int RefreshAndSelect();
 
-    // UI thread: the user clicked the card of `device_type`. A product whose
-    // mouse is not identified gets the message box (57, 56) and nothing
-    // else. Otherwise it becomes current (and saved) if it was not, the
-    // caption shows how it is connected, a receiver connection queues task 4
-    // (read the mouse), and the device pages open on the button page.
+    // The user clicked the card of `device_type` (the application runs this
+    // on the worker, between two routines). A product whose mouse is not
+    // identified gets the message box (57, 56) and nothing else. Otherwise it
+    // becomes current (and saved) if it was not, the caption shows how it is
+    // connected, a receiver connection queues task 4 (read the mouse), and
+    // the device pages open on the button page.
     void OnDeviceCardChosen(int device_type);
 
     // Worker: after a failed command, or when the read-back finds the mouse

@@ -15,7 +15,8 @@ inline constexpr int kNotIdentifiedTitle = 57;
 // show; every method does nothing by default. Texts are language text
 // numbers, so a front end can show them again after a language change.
 //
-// Threads: OnDeviceCardChosen calls come from the UI thread. RefreshAndSelect
+// Threads: OnDeviceCardChosen calls come from the thread that runs it (the
+// application queues the card choice to the device worker). RefreshAndSelect
 // and MarkReceiverConnected run on the device worker, and UpdateUSBDevice on
 // whichever thread hands it a hot-plug event (the udev monitor's thread, or
 // the thread that plugged a simulated mouse): a GUI must queue those calls to
