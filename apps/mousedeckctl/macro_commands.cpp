@@ -126,7 +126,7 @@ void Delete(Session& session, int id, Report& report) {
         return;
     }
     const ActionOutcome outcome =
-        session.Perform([id](shell::app::PageActions& actions) { return actions.DeleteMacro(id); });
+        session.Perform([id](app::PageActions& actions) { return actions.DeleteMacro(id); });
     Conclude(outcome, session, report);
 }
 

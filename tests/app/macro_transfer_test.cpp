@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "hid/task_code.h"
+#include "app/task_code.h"
 #include "protocol/button_slots.h"
 #include "store/settings_database.h"
 
-namespace mousedeck::shell::app::test {
+namespace mousedeck::app::test {
 namespace {
 
 constexpr int kMacro = static_cast<int>(protocol::Family::kMacro);
@@ -121,7 +121,7 @@ TEST_F(MacroTransferTest, MacrosAssignedWhileTheWorkerIsBusyAllReachTheMouse) {
         ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(4, b)));
         ASSERT_TRUE(Actions().SetButtonBinding(MacroBinding(3, a)));  // again: sent once
     }
-    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged, 3));
+    ASSERT_TRUE(WaitForTask(kTaskSendButtons, TaskOutcome::kAcknowledged, 3));
     Idle();
 
     const auto writes = TakeWrites(kW1);
@@ -153,7 +153,7 @@ TEST_F(MacroTransferTest, AProfileSwitchSendsTheMacrosOfTheNewProfile) {
     ASSERT_GT(Db().SaveBinding({.profile = 2, .key_code = 2, .macro_type = 9, .macro_value = 1}), 0);
 
     ASSERT_TRUE(Actions().MakeProfileActive(2));
-    ASSERT_TRUE(WaitForTask(hid::kTaskWriteAllSettings, TaskOutcome::kAcknowledged));
+    ASSERT_TRUE(WaitForTask(kTaskWriteAllSettings, TaskOutcome::kAcknowledged));
     Idle();
     auto writes = TakeWrites(kW1);
     ASSERT_EQ(writes.size(), 9u);
@@ -169,7 +169,7 @@ TEST_F(MacroTransferTest, AProfileSwitchSendsTheMacrosOfTheNewProfile) {
     EXPECT_EQ(SlotOnMouse(2), (Bytes{0x60, 0x00, 0x00}));
 
     ASSERT_TRUE(Actions().MakeProfileActive(1));
-    ASSERT_TRUE(WaitForTask(hid::kTaskWriteAllSettings, TaskOutcome::kAcknowledged, 2));
+    ASSERT_TRUE(WaitForTask(kTaskWriteAllSettings, TaskOutcome::kAcknowledged, 2));
     Idle();
     writes = TakeWrites(kW1);
     ASSERT_EQ(writes.size(), 8u);
@@ -194,10 +194,10 @@ TEST_F(MacroTransferTest, ChangesToABoundMacroAreSentOnceForEachOfItsButtons) {
         ASSERT_TRUE(Actions().SetMacroRecords(a, TapRecords(kKeyD)));
         ASSERT_TRUE(Actions().SetMacroSettings({.macro_id = a, .play_type = 0, .play_times = 3}));
     }
-    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged));
+    ASSERT_TRUE(WaitForTask(kTaskSendButtons, TaskOutcome::kAcknowledged));
     Idle();
 
-    EXPECT_EQ(Tasks(hid::kTaskSendButtons), 1);
+    EXPECT_EQ(Tasks(kTaskSendButtons), 1);
     const auto writes = TakeWrites(kW1);
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0][1], 0x08);
@@ -287,7 +287,7 @@ TEST_F(MacroTransferTest, DeletingAMacroFreesItsButtonsInEveryProfile) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].key_code, 3);
     EXPECT_EQ(second[0].macro_value, kept);
-    ASSERT_TRUE(WaitForTask(hid::kTaskSendButtons, TaskOutcome::kAcknowledged));
+    ASSERT_TRUE(WaitForTask(kTaskSendButtons, TaskOutcome::kAcknowledged));
     Idle();
 
     EXPECT_EQ(TakeCommands(kW1), std::vector<int>{0x09});
@@ -298,4 +298,4 @@ TEST_F(MacroTransferTest, DeletingAMacroFreesItsButtonsInEveryProfile) {
 }
 
 }  // namespace
-}  // namespace mousedeck::shell::app::test
+}  // namespace mousedeck::app::test
