@@ -84,7 +84,8 @@ public:
     bool SetAttribute(std::string_view name, std::string_view value);
 
     // Writes the document text in its declared encoding (UTF-8 when none),
-    // with a byte-order mark only when the text was read with one. The file
+    // with a byte-order mark only when the text was read with one or when it
+    // could not be read back without one (see EncodeText). The file
     // is replaced at once (written beside it, then renamed), so a failed
     // write leaves the old file whole. False when it cannot be written.
     bool SaveText(const std::string& path);
