@@ -31,6 +31,44 @@ TEST_F(MacroExportTest, FormatAWritesTheShownNameAndEveryRecordInOrder) {
             "</macro>\r\n");
 }
 
+// The copy word of a shown name follows the text before it after exactly
+// one space.
+TEST_F(MacroExportTest, FormatAJoinsTheCopyWordWithOneSpace) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {"Custom 1 Copy", "Macro 1 Duplicate"},
+        {"Custom 2 \xE5\xA4\x8D\xE5\x88\xB6", "Macro 2 Duplicate"},
+        {"Mine   Copy", "Mine Duplicate"},
+        {"CopyCopy", "Copy Duplicate"},
+    };
+    for (const auto& c : cases) {
+        const int id = Store(db_, {{.name = c.stored, .play_times = 1}, {}});
+        ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("a.xml")), MacroFileStatus::kOk);
+        EXPECT_NE(test::ReadFile(FilePath("a.xml")).find("macro_name=\"" + std::string(c.written) + "\" "),
+                  std::string::npos)
+            << c.stored;
+    }
+}
+
+// In a language whose words are the stored ones, a copy exported and
+// imported again keeps its name, however often that is done.
+TEST_F(MacroExportTest, ACopyKeepsItsNameThroughExportAndImport) {
+    test::WriteFile(app_ / "language/1028.lan", "[LAN]\n31=Copy\n351=Custom\n");
+    language_.SetCurrent(1028);
+    int id = Store(db_, {{.name = "Custom 1 Copy", .play_times = 1}, KeyA()});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("a.xml")), MacroFileStatus::kOk);
+        const MacroImportResult imported =
+            ImportMacroFile(db_, FilePath("a.xml"), MacroFileFormat::kA, texts_, view_);
+        ASSERT_EQ(imported.imported.size(), 1u);
+        id = imported.imported.front();
+        EXPECT_EQ(db_.GetMacro(id).value_or(store::MacroEntry{}).name, "Custom 1 Copy");
+    }
+}
+
 TEST_F(MacroExportTest, FormatAOfAMacroWithoutRecordsHasAnEmptyItemList) {
     const int id = Store(db_, {{.name = "Empty", .play_type = 0, .play_times = 1, .delay_type = 1}, {}});
     ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("a.xml")), MacroFileStatus::kOk);

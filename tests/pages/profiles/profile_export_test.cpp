@@ -112,6 +112,31 @@ TEST_F(ProfileExportTest, EmptySectionsMissingKeysAndSpecialCharacters) {
               "</profile>\r\n");
 }
 
+// The file carries the name the profile button shows: the profile word
+// takes the place of a default name's prefix, and only of that.
+TEST_F(ProfileExportTest, TheNameIsTheShownName) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {"Profile 2", "Profil  2"},
+        {"\xE9\x85\x8D\xE7\xBD\xAE 2", "Profil  2"},
+        {"Profiles B", "Profiles B"},
+        {"ProfileB", "ProfileB"},
+        {"\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6",
+         "\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6"},
+        {"Gaming", "Gaming"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db_.RenameProfile(2, c.stored));
+        ASSERT_EQ(ExportProfileFile(Target(2), text_, FilePath("p.xml")), ProfileFileStatus::kOk);
+        EXPECT_NE(
+            test::ReadFile(FilePath("p.xml")).find("<profileinfo name=\"" + std::string(c.written) + "\">"),
+            std::string::npos)
+            << c.stored;
+    }
+}
+
 TEST_F(ProfileExportTest, FailuresAreReportedAndWriteNoFile) {
     EXPECT_EQ(ExportProfileFile(Target(9), text_, FilePath("p.xml")), ProfileFileStatus::kNoSuchProfile);
     EXPECT_FALSE(std::filesystem::exists(FilePath("p.xml")));
