@@ -22,6 +22,8 @@ std::string FileWords(ProfileFileStatus status) {
             return "the current profile has no settings stored";
         case ProfileFileStatus::kWriteFailed:
             return "the file cannot be written";
+        case ProfileFileStatus::kNotRegularFile:
+            return std::string(kNotRegularFileWords);
         case ProfileFileStatus::kDatabaseFailed:
             return "the settings database refused the profile; it was left as it was";
     }
@@ -29,7 +31,9 @@ std::string FileWords(ProfileFileStatus status) {
 }
 
 void Fail(ProfileFileStatus status, Report& report) {
-    const bool refused = status == ProfileFileStatus::kUnreadable || status == ProfileFileStatus::kMalformed;
+    const bool refused = status == ProfileFileStatus::kUnreadable ||
+                         status == ProfileFileStatus::kMalformed ||
+                         status == ProfileFileStatus::kNotRegularFile;
     report.Fail(refused ? kExitUsage : kExitNotAcknowledged, FileWords(status));
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,6 +150,29 @@ TEST_F(CtlTest, MacroFilesRoundTripThroughTheProgram) {
     for (const Words& words : refused) {
         SCOPED_TRACE(words[1]);
         EXPECT_EQ(Sim(words).exit_code, 2);
+    }
+}
+
+// An export through a link writes the file the link leads to and keeps the
+// link; one to a FIFO is refused, says why, and leaves the FIFO in place.
+TEST_F(CtlTest, ExportsWriteThroughLinksAndRefuseWhatIsNotARegularFile) {
+    const std::filesystem::path link = home.path() / "link.xml";
+    const std::filesystem::path target = home.path() / "target.xml";
+    std::filesystem::create_symlink("target.xml", link);
+    const std::filesystem::path fifo = home.path() / "fifo.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* group : {"profile", "macro"}) {
+        SCOPED_TRACE(group);
+        std::filesystem::remove(target);
+        const CtlRun through = Sim({group, "export", link.string()});
+        EXPECT_EQ(through.exit_code, 0) << through.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(ReadAll(target).starts_with("<?xml")) << ReadAll(target);
+
+        const CtlRun refused = Sim({group, "export", fifo.string()});
+        EXPECT_EQ(refused.exit_code, 2);
+        EXPECT_NE(refused.err.find("not a regular file"), std::string::npos) << refused.err;
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
     }
 }
 

@@ -31,6 +31,9 @@ std::optional<xml::XmlDocument> BuildProfileFile(const ProfileTarget& target, st
 // (store::ProfileDisplayName with the profile word, text 61).
 // kNoSuchProfile when the profile has no row; kWriteFailed when the file
 // could not be written, in which case a file already at `path` stays whole.
+// A link at `path` is written through to its file and stays a link; a
+// folder, FIFO, device or socket there (or at the end of the link) is
+// refused with kNotRegularFile.
 ProfileFileStatus ExportProfileFile(const ProfileTarget& target, const devices::TextLookup& text,
                                     const std::string& path);
 

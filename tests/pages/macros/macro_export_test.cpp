@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "macro_fixture.h"
@@ -141,7 +143,28 @@ TEST_F(MacroExportTest, FailuresAreReportedAndWriteNoFile) {
     const std::string no_folder = FilePath("missing/a.xml");
     EXPECT_EQ(ExportMacroFileA(db_, id, texts_, no_folder), MacroFileStatus::kWriteFailed);
     EXPECT_EQ(ExportMacroFileB(db_, no_folder), MacroFileStatus::kWriteFailed);
-    EXPECT_EQ(ExportMacroFileB(db_, files_.path().string()), MacroFileStatus::kWriteFailed);  // a folder
+    EXPECT_EQ(ExportMacroFileB(db_, files_.path().string()), MacroFileStatus::kNotRegularFile);  // a folder
+}
+
+// A link is written through and stays a link; a FIFO is neither replaced
+// nor written to.
+TEST_F(MacroExportTest, ExportsWriteThroughLinksAndRefuseSpecialFiles) {
+    const int id = Store(db_, {{.name = "M", .play_times = 1}, KeyA()});
+    ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("direct-a.xml")), MacroFileStatus::kOk);
+    ASSERT_EQ(ExportMacroFileB(db_, FilePath("direct-b.xml")), MacroFileStatus::kOk);
+    std::filesystem::create_symlink("target.xml", FilePath("link.xml"));
+    ASSERT_EQ(::mkfifo(FilePath("fifo").c_str(), 0600), 0);
+
+    ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("link.xml")), MacroFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct-a.xml")));
+    ASSERT_EQ(ExportMacroFileB(db_, FilePath("link.xml")), MacroFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct-b.xml")));
+
+    EXPECT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("fifo")), MacroFileStatus::kNotRegularFile);
+    EXPECT_EQ(ExportMacroFileB(db_, FilePath("fifo")), MacroFileStatus::kNotRegularFile);
+    EXPECT_EQ(std::filesystem::status(FilePath("fifo")).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

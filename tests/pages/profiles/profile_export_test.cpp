@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "pages/profiles/profile_export.h"
@@ -142,7 +144,23 @@ TEST_F(ProfileExportTest, FailuresAreReportedAndWriteNoFile) {
     EXPECT_FALSE(std::filesystem::exists(FilePath("p.xml")));
     EXPECT_EQ(ExportProfileFile(Target(1), text_, FilePath("missing/p.xml")),
               ProfileFileStatus::kWriteFailed);
-    EXPECT_EQ(ExportProfileFile(Target(1), text_, files_.path().string()), ProfileFileStatus::kWriteFailed);
+    EXPECT_EQ(ExportProfileFile(Target(1), text_, files_.path().string()),
+              ProfileFileStatus::kNotRegularFile);
+}
+
+// A link is written through and stays a link; a FIFO is neither replaced
+// nor written to.
+TEST_F(ProfileExportTest, ExportWritesThroughLinksAndRefusesSpecialFiles) {
+    ASSERT_EQ(ExportProfileFile(Target(1), text_, FilePath("direct.xml")), ProfileFileStatus::kOk);
+    std::filesystem::create_symlink("target.xml", FilePath("link.xml"));
+    ASSERT_EQ(::mkfifo(FilePath("fifo").c_str(), 0600), 0);
+
+    ASSERT_EQ(ExportProfileFile(Target(1), text_, FilePath("link.xml")), ProfileFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct.xml")));
+
+    EXPECT_EQ(ExportProfileFile(Target(1), text_, FilePath("fifo")), ProfileFileStatus::kNotRegularFile);
+    EXPECT_EQ(std::filesystem::status(FilePath("fifo")).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace
