@@ -122,7 +122,9 @@ constexpr std::string_view kProfileHelp = R"(Usage: mousedeckctl profile list
 'use' makes the profile current and active and writes all of its settings
 to the mouse. 'export' writes the current profile to an XML file; 'import'
 reads one into the current profile, renames it after the file and writes
-all of its settings to the mouse. Profiles need a connected mouse.
+all of its settings to the mouse. An import leaves the primary button (0)
+at its function and skips buttons this mouse does not have, and says so.
+Profiles need a connected mouse.
 )";
 
 constexpr std::string_view kMonitorHelp = R"(Usage: mousedeckctl monitor [--seconds N]

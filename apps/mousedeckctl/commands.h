@@ -57,6 +57,13 @@ std::unique_ptr<Session> StartWithDevice(const Invocation& invocation, Report& r
 bool OnlyOptions(const Invocation& invocation, std::initializer_list<std::string_view> allowed,
                  std::string_view command, Report& report);
 
+// Why an export refused the file it was given. Exports replace only regular
+// files: renaming over a FIFO or a device would take it away rather than
+// write to it.
+inline constexpr std::string_view kNotRegularFileWords =
+    "the file was not written: it is not a regular file (a folder, FIFO, device or socket); "
+    "name a regular file or a new one";
+
 // A usage error naming the command's help.
 void UsageOf(std::string_view command, const std::string& message, Report& report);
 

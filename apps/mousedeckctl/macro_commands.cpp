@@ -52,6 +52,8 @@ std::string FileWords(MacroFileStatus status) {
             return "no such macro";
         case MacroFileStatus::kWriteFailed:
             return "the file cannot be written";
+        case MacroFileStatus::kNotRegularFile:
+            return std::string(kNotRegularFileWords);
         case MacroFileStatus::kDatabaseFailed:
             return "some macros could not be stored";
     }
@@ -140,7 +142,8 @@ void Export(Session& session, const std::string& file, std::optional<MacroFileFo
     }
     report.Json()["file"] = file;
     if (status != MacroFileStatus::kOk) {
-        report.Fail(kExitNotAcknowledged, FileWords(status));
+        report.Fail(status == MacroFileStatus::kNotRegularFile ? kExitUsage : kExitNotAcknowledged,
+                    FileWords(status));
         return;
     }
     report.Line("written to " + file);

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "conclusion.h"
 #include "app/task_code.h"
+#include "pages/buttons/button_assignment.h"
 #include "pages/profiles/profile_export.h"
 #include "pages/profiles/profile_import.h"
 
@@ -22,14 +23,40 @@ std::string FileWords(ProfileFileStatus status) {
             return "the current profile has no settings stored";
         case ProfileFileStatus::kWriteFailed:
             return "the file cannot be written";
+        case ProfileFileStatus::kNotRegularFile:
+            return std::string(kNotRegularFileWords);
         case ProfileFileStatus::kDatabaseFailed:
             return "the settings database refused the profile; it was left as it was";
     }
     return "";
 }
 
+// What the import left out of the file's button assignments, and why.
+void ReportSkipped(const std::vector<int>& key_codes, Report& report) {
+    report.Json()["skipped_key_codes"] = key_codes;
+    bool primary = false;
+    std::string absent;
+    for (const int key_code : key_codes) {
+        if (key_code == pages::buttons::kPrimaryKeyCode) {
+            primary = true;
+        } else {
+            absent += (absent.empty() ? "" : ", ") + std::to_string(key_code);
+        }
+    }
+    if (primary) {
+        report.Line(
+            "skipped the file's assignment of key code 0: the primary button keeps its default function");
+    }
+    if (!absent.empty()) {
+        report.Line("skipped the file's assignments of key code " + absent +
+                    ": this mouse has no such button");
+    }
+}
+
 void Fail(ProfileFileStatus status, Report& report) {
-    const bool refused = status == ProfileFileStatus::kUnreadable || status == ProfileFileStatus::kMalformed;
+    const bool refused = status == ProfileFileStatus::kUnreadable ||
+                         status == ProfileFileStatus::kMalformed ||
+                         status == ProfileFileStatus::kNotRegularFile;
     report.Fail(refused ? kExitUsage : kExitNotAcknowledged, FileWords(status));
 }
 
@@ -50,8 +77,9 @@ void RunProfileFile(const Invocation& invocation, std::span<const std::string> a
         return;
     }
     auto& controller = session->Controller();
+    const devices::DeviceDescription description = controller.Description();
     const profiles::ProfileTarget target{controller.Database(), controller.CurrentProfile(),
-                                         controller.Description().lighting};
+                                         description.lighting, description.buttons};
     const devices::TextLookup text = [&session](int number) { return session->Texts().LangText(number); };
     report.Json()["file"] = file;
     report.Json()["profile"] = target.profile;
@@ -64,18 +92,19 @@ void RunProfileFile(const Invocation& invocation, std::span<const std::string> a
         report.Line("profile " + std::to_string(target.profile) + " written to " + file);
         return;
     }
-    ProfileFileStatus status = ProfileFileStatus::kOk;
+    profiles::ProfileImportResult result;
     const ActionOutcome outcome = session->Perform([&](app::PageActions&) {
-        status = profiles::ImportProfileFile(target, file, text, session->View(), [&controller] {
+        result = profiles::ImportProfileFile(target, file, text, session->View(), [&controller] {
             controller.PushTask(app::kTaskWriteAllSettings);
         });
-        return status == ProfileFileStatus::kOk;
+        return result.status == ProfileFileStatus::kOk;
     });
-    if (status != ProfileFileStatus::kOk) {
-        Fail(status, report);
+    if (result.status != ProfileFileStatus::kOk) {
+        Fail(result.status, report);
         return;
     }
     report.Line("profile " + std::to_string(target.profile) + " read from " + file);
+    ReportSkipped(result.skipped_key_codes, report);
     Conclude(outcome, *session, report);
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <system_error>
 
 #include "base/unique_fd.h"
 
@@ -35,6 +37,49 @@ mode_t ProcessUmask() {
         }
     }
     return mask & 0777;
+}
+
+// Where a replace writes: the name itself, or the name its chain of
+// symbolic links ends at.
+struct ReplaceTarget {
+    ReplaceStatus status = ReplaceStatus::kOk;
+    std::filesystem::path file;
+    std::optional<mode_t> mode;  // permission bits of the file there, if any
+};
+
+// The kernel gives up on a path after as many links (ELOOP).
+constexpr int kMaxLinks = 40;
+
+ReplaceTarget FindReplaceTarget(const std::filesystem::path& file) {
+    ReplaceTarget target;
+    target.file = file;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(target.file.c_str(), &info) != 0) {
+            // Nothing there: a new name (a missing folder fails later).
+            target.status = errno == ENOENT ? ReplaceStatus::kOk : ReplaceStatus::kFailed;
+            return target;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            std::error_code error;
+            const std::filesystem::path next = std::filesystem::read_symlink(target.file, error);
+            if (error) {
+                target.status = ReplaceStatus::kFailed;
+                return target;
+            }
+            // A relative link is read from the folder the link is in.
+            target.file = next.is_absolute() ? next : target.file.parent_path() / next;
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            target.status = ReplaceStatus::kNotRegularFile;
+            return target;
+        }
+        target.mode = info.st_mode & 07777;
+        return target;
+    }
+    target.status = ReplaceStatus::kFailed;
+    return target;
 }
 
 }  // namespace
@@ -74,24 +119,31 @@ FileBytes ReadFileBytes(const std::filesystem::path& file, std::size_t max_size)
     return result;
 }
 
-bool ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+ReplaceStatus TryReplaceFileBytes(const std::filesystem::path& name, std::string_view bytes) {
+    const ReplaceTarget target = FindReplaceTarget(name);
+    if (target.status != ReplaceStatus::kOk) {
+        return target.status;
+    }
+    const std::filesystem::path& file = target.file;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
     if (!out.valid()) {
-        return false;
+        return ReplaceStatus::kFailed;
     }
-    struct stat old_file {};
-    const mode_t mode =
-        ::stat(file.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : (0666 & ~ProcessUmask());
+    const mode_t mode = target.mode.value_or(0666 & ~ProcessUmask());
     const bool ok = ::fchmod(out.get(), mode) == 0 && WriteAll(out.get(), bytes) && ::fsync(out.get()) == 0 &&
                     out.Close() && ::rename(temp.c_str(), file.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return ReplaceStatus::kFailed;
     }
     SyncFolder(folder);
-    return true;
+    return ReplaceStatus::kOk;
+}
+
+bool ReplaceFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+    return TryReplaceFileBytes(file, bytes) == ReplaceStatus::kOk;
 }
 
 }  // namespace mousedeck::base

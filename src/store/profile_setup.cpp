@@ -75,8 +75,14 @@ std::string DefaultProfileName(std::string_view profile_word, int number) {
 
 std::string ProfileDisplayName(std::string_view stored_name, std::string_view profile_word) {
     for (std::string_view prefix : {std::string_view("Profile"), std::string_view("配置")}) {
-        if (stored_name.starts_with(prefix)) {
-            return std::string(profile_word) + " " + std::string(stored_name.substr(prefix.size()));
+        // Only the prefix as a word of its own: "Profiles B" is a name the
+        // user typed, not "Profile" followed by "s B".
+        if (!stored_name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = stored_name.substr(prefix.size());
+        if (rest.empty() || rest.front() == ' ') {
+            return std::string(profile_word) + " " + std::string(rest);
         }
     }
     return std::string(stored_name);

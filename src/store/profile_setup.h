@@ -30,11 +30,12 @@ public:
 // The name a new profile is stored with: "<profile word> <number>".
 std::string DefaultProfileName(std::string_view profile_word, int number);
 
-// The name shown for a stored name. A stored name starting with "Profile"
-// (case-sensitive) or "配置" is shown as the current profile word, a space and
-// the rest of the stored name, so the default names follow the interface
-// language; "Profile 3" therefore shows as "<word>  3" (two spaces). Any other
-// name is shown as typed.
+// The name shown for a stored name. A stored name that is "Profile"
+// (case-sensitive) or "配置", alone or followed by a space, is shown as the
+// current profile word, a space and the rest of the stored name, so the
+// default names follow the interface language; "Profile 3" therefore shows
+// as "<word>  3" (two spaces). Any other name, "Profiles B" among them, is
+// shown as typed.
 std::string ProfileDisplayName(std::string_view stored_name, std::string_view profile_word);
 
 // Makes sure the profiles exist and one is active; returns the current

@@ -31,6 +31,21 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// Bytes a reader takes for a byte-order mark wherever they stand first.
+bool StartsWithMark(std::string_view bytes) {
+    return StartsWith(bytes, kBomUtf8) || StartsWith(bytes, kBomUtf16Le) || StartsWith(bytes, kBomUtf16Be);
+}
+
+// Bytes of the first UTF-8 sequence of `text` (1 for a stray byte).
+std::size_t FirstSequenceSize(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(size, text.size());
+}
+
 // Encodings of 16 or 32 bits per unit. A declaration of one that was found
 // by reading the bytes as 8-bit text cannot be true, so it is ignored.
 bool IsWideEncoding(std::string_view name) {
@@ -315,6 +330,17 @@ EncodedText EncodeText(std::string_view utf8, std::string_view encoding, bool by
             auto converted = converter.Convert(utf8, base::IconvConverter::Step::kUtf8Sequence, question);
             const bool le = SameEncoding(target, kUtf16Le);
             const bool be = SameEncoding(target, kUtf16Be);
+            // Text starting with U+00FF U+00FE in an 8-bit code page comes out as
+            // the bytes of a mark, and a reader would decode the file as UTF-16 or
+            // UTF-8. Such a code page has no mark to put in front, so the first
+            // character cannot be kept: it is written as '?' and counted lost.
+            if (!le && !be && StartsWithMark(converted.output)) {
+                const std::size_t first = FirstSequenceSize(utf8);
+                auto rest =
+                    converter.Convert(utf8.substr(first), base::IconvConverter::Step::kUtf8Sequence, question);
+                converted.output = question + rest.output;
+                converted.replaced = rest.replaced + 1;
+            }
             // A UTF-16 file without its mark cannot be read back in the right
             // byte order, so UTF-16 always gets one.
             if (le || be) {
@@ -332,11 +358,15 @@ EncodedText EncodeText(std::string_view utf8, std::string_view encoding, bool by
     }
 
     result.encoding = std::string(kUtf8);
-    if (byte_order_mark) {
+    std::size_t replaced = 0;
+    const std::string body = RepairUtf8(utf8, &replaced);
+    // Text that begins with U+FEFF gets a mark in front although none was
+    // asked for: without one, a reader would take that character for the
+    // mark and drop it.
+    if (byte_order_mark || StartsWith(body, kBomUtf8)) {
         result.bytes = kBomUtf8;
     }
-    std::size_t replaced = 0;
-    result.bytes += RepairUtf8(utf8, &replaced);
+    result.bytes += body;
     if (replaced > 0) {
         result.conditions.emplace_back("conversion_loss");
     }

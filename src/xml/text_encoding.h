@@ -50,6 +50,11 @@ struct EncodedText {
 // byte-order mark in front when asked for one. "UTF-16" without a byte order
 // means little-endian. Characters the encoding cannot hold become '?' and log
 // "conversion_loss"; an encoding iconv does not know falls back to UTF-8.
+// The bytes never begin with a byte-order mark that does not belong there:
+// UTF-8 text that starts with U+FEFF gets a mark in front even when none was
+// asked for, and in an 8-bit encoding a first character whose bytes would
+// begin like a mark (EF BB BF, FF FE, FE FF) is written as '?' and logged as
+// lost, since such a file would be read as UTF-8 or UTF-16.
 EncodedText EncodeText(std::string_view utf8, std::string_view encoding, bool byte_order_mark);
 
 // True when two encoding names mean the same encoding for our purposes

@@ -84,9 +84,12 @@ public:
     bool SetAttribute(std::string_view name, std::string_view value);
 
     // Writes the document text in its declared encoding (UTF-8 when none),
-    // with a byte-order mark only when the text was read with one. The file
+    // with a byte-order mark only when the text was read with one or when it
+    // could not be read back without one (see EncodeText). The file
     // is replaced at once (written beside it, then renamed), so a failed
-    // write leaves the old file whole. False when it cannot be written.
+    // write leaves the old file whole; a link is written through to its
+    // file (ReplaceFileBytes). False when it cannot be written, also when
+    // `path` is a folder, FIFO, device or socket.
     bool SaveText(const std::string& path);
     // The bytes SaveText writes: the text in its declared encoding, with a
     // byte-order mark as above. Logs like SaveText.

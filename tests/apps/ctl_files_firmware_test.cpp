@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +109,39 @@ TEST_F(CtlTest, ProfileFilesRoundTripThroughTheProgramAndAnImportWritesEverythin
     EXPECT_NE(ReadAll(second).find("<profileinfo name=\"Fast\">"), std::string::npos);
 }
 
+// A file cannot take the primary button's function away, nor store one
+// for a button this mouse does not have (the demo has key codes 0 to 5);
+// the import says what it left out.
+TEST_F(CtlTest, ProfileImportKeepsThePrimaryButtonAndSkipsButtonsTheMouseLacks) {
+    const std::filesystem::path file = home.path() / "Keys.xml";
+    WriteAll(file,
+             "<profile><profileinfo name=\"x\"><keyitems>"
+             "<item key_code=\"0\" macro_type=\"1\" macro_value=\"3\"/>"
+             "<item key_code=\"2\" macro_type=\"1\" macro_value=\"3\"/>"
+             "<item key_code=\"8\" macro_type=\"1\" macro_value=\"3\"/>"
+             "</keyitems></profileinfo></profile>");
+    const sim::Payload before = PayloadOf(0x09);
+    const json doc = SimJson({"profile", "import", file.string()});
+    EXPECT_EQ(doc["result"], "acknowledged");
+    EXPECT_EQ(doc["skipped_key_codes"], json::array({0, 8}));
+
+    // Of the three-byte slots the mouse stores per key code, only key code
+    // 2's (bytes 6 to 8) changed.
+    sim::Payload after = PayloadOf(0x09);
+    EXPECT_FALSE(std::equal(after.begin() + 6, after.begin() + 9, before.begin() + 6));
+    std::copy(before.begin() + 6, before.begin() + 9, after.begin() + 6);
+    EXPECT_EQ(after, before);
+    const json buttons = SimJson({"button", "list"})["buttons"];
+    EXPECT_TRUE(buttons[0]["default"]);
+    EXPECT_FALSE(buttons[2]["default"]);
+
+    const CtlRun run = Sim({"profile", "import", file.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("key code 0: the primary button keeps its default function"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("key code 8: this mouse has no such button"), std::string::npos) << run.out;
+}
+
 TEST_F(CtlTest, MacroFilesRoundTripThroughTheProgram) {
     const std::filesystem::path seed = home.path() / "seed.xml";
     WriteAll(seed,
@@ -148,6 +184,29 @@ TEST_F(CtlTest, MacroFilesRoundTripThroughTheProgram) {
     for (const Words& words : refused) {
         SCOPED_TRACE(words[1]);
         EXPECT_EQ(Sim(words).exit_code, 2);
+    }
+}
+
+// An export through a link writes the file the link leads to and keeps the
+// link; one to a FIFO is refused, says why, and leaves the FIFO in place.
+TEST_F(CtlTest, ExportsWriteThroughLinksAndRefuseWhatIsNotARegularFile) {
+    const std::filesystem::path link = home.path() / "link.xml";
+    const std::filesystem::path target = home.path() / "target.xml";
+    std::filesystem::create_symlink("target.xml", link);
+    const std::filesystem::path fifo = home.path() / "fifo.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* group : {"profile", "macro"}) {
+        SCOPED_TRACE(group);
+        std::filesystem::remove(target);
+        const CtlRun through = Sim({group, "export", link.string()});
+        EXPECT_EQ(through.exit_code, 0) << through.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(ReadAll(target).starts_with("<?xml")) << ReadAll(target);
+
+        const CtlRun refused = Sim({group, "export", fifo.string()});
+        EXPECT_EQ(refused.exit_code, 2);
+        EXPECT_NE(refused.err.find("not a regular file"), std::string::npos) << refused.err;
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "pages/profiles/profile_export.h"
 #include "pages/profiles/profile_file_reader.h"
@@ -107,8 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto write_all = [&writes] { ++writes; };
 
     OpenFresh(db);
-    const ProfileTarget first{db, 1, lighting};
-    const ProfileTarget second{db, 2, lighting};
+    // Buttons 0 to 5 and 8: the file's assignments for others are skipped.
+    static const std::vector<devices::DescriptionButton> buttons = [] {
+        std::vector<devices::DescriptionButton> list;
+        for (int key_code : {0, 1, 2, 3, 4, 5, 8}) {
+            list.push_back({.key_value = key_code});
+        }
+        return list;
+    }();
+    const ProfileTarget first{db, 1, lighting, buttons};
+    const ProfileTarget second{db, 2, lighting, buttons};
     const std::string before = Export(first);
 
     fs::create_directories(Root() / "a");
@@ -117,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .write(bytes.data(), static_cast<std::streamsize>(size));
     const auto read = pages::profiles::ReadProfileBytes(bytes, lighting);
     const ProfileFileStatus status =
-        pages::profiles::ImportProfileFile(first, file.string(), text, view, write_all);
+        pages::profiles::ImportProfileFile(first, file.string(), text, view, write_all).status;
     Check(status == read.status);
     if (status != ProfileFileStatus::kOk) {
         Check(Export(first) == before && db.GetProfileName(1) == "Profile 1" && writes == 0);
@@ -129,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directories(Root() / "b");
     const fs::path exported = Root() / "b" / "Imported.xml";
     Check(pages::profiles::ExportProfileFile(first, text, exported.string()) == ProfileFileStatus::kOk);
+    // What the first import stored is the product's own: nothing to skip.
     Check(pages::profiles::ImportProfileFile(second, exported.string(), text, view, write_all) ==
-          ProfileFileStatus::kOk);
+          pages::profiles::ProfileImportResult{ProfileFileStatus::kOk, {}});
     Check(Export(second) == Export(first));
     return 0;
 }

@@ -27,7 +27,10 @@ TEST(ProfileDisplayNameTest, DefaultPrefixesFollowTheInterfaceLanguage) {
         {"Profile 1", "Profile", "Profile  1"},
         {"配置 2", "Profile", "Profile  2"},
         {"Profile", "配置", "配置 "},
-        {"ProfileX", "P", "P X"},
+        {"配置", "Profil", "Profil "},
+        {"ProfileX", "P", "ProfileX"},  // the prefix only as a word of its own
+        {"Profiles B", "Profil", "Profiles B"},
+        {"配置文件", "Profil", "配置文件"},
         {"profile 3", "Profil", "profile 3"},  // case-sensitive
         {"Gaming", "Profil", "Gaming"},
         {"配", "Profil", "配"},

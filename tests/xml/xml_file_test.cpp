@@ -92,6 +92,53 @@ TEST_F(XmlFileTest, SavedBytesReadBackToTheSameText) {
     }
 }
 
+// Saved text never begins with bytes a reader takes for a byte-order mark
+// the text does not have: UTF-8 gets a real mark in front, and an 8-bit code
+// page, which has none, loses the first character to '?' and says so.
+TEST_F(XmlFileTest, TextThatLooksLikeAMarkIsNotSavedAsOne) {
+    struct Case {
+        const char* label;
+        std::string bytes;  // read with SetBytes when not empty
+        std::string text;   // else the text given to ResetText
+        std::string saved;  // the first bytes saved
+        bool loss;
+    };
+    const std::string meta1252 = "<meta charset=\"windows-1252\">";
+    const Case cases[] = {
+        // Zero bytes hid the FF FE; dropping them leaves the text "\u00FF\u00FE<9...".
+        {"found by fuzzing",
+         "\xFF\0\0\0\xFE<\0\0\09\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xD9\0\0\0\0\0\0\0\0\0a\0 \0a\0\xFF\xFE"
+         "<\0a=\0\x22\0\xBB\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xF6\xFF\xFF\xFF\0\0\0\0\x22\0 l><head><met"
+         "a charset=\x22windows-1252\x22></head><body a=\x22\xE9/\0>\0\xB5\0\0a\0</html\0>\0"s,
+         "", "?\xFE<9\xD9", true},
+        {"U+FEFF first in UTF-8", "", "\xEF\xBB\xBF<a/>", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>", false},
+        {"FF FE in Windows-1252", "", "\xC3\xBF\xC3\xBE" + meta1252, "?\xFE<meta", true},
+        {"FE FF in Latin-1", "", "\xC3\xBE\xC3\xBF<meta charset=\"ISO-8859-1\">", "?\xFF<meta", true},
+        {"EF BB BF in Windows-1252", "", "\xC3\xAF\xC2\xBB\xC2\xBF" + meta1252, "?\xBB\xBF<meta", true},
+        {"FF alone in Windows-1252", "", "\xC3\xBFx" + meta1252, "\xFFx<meta", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        XmlDocument doc;
+        if (c.bytes.empty()) {
+            doc.ResetText(c.text);
+        } else {
+            doc.SetBytes(c.bytes);
+        }
+        const std::string saved = doc.SaveBytes();
+        EXPECT_EQ(saved.substr(0, c.saved.size()), c.saved);
+        EXPECT_EQ(doc.HasResult("conversion_loss"), c.loss);
+        XmlDocument reread;
+        reread.SetBytes(saved);
+        if (c.loss) {
+            // Only the first character was lost (each of them two bytes in UTF-8).
+            EXPECT_EQ(reread.Text(), "?" + doc.Text().substr(2));
+        } else {
+            EXPECT_EQ(reread.Text(), doc.Text());
+        }
+    }
+}
+
 TEST_F(XmlFileTest, SavesInTheDeclaredEncodingAndLogsLoss) {
     XmlDocument doc;
     ASSERT_TRUE(doc.ResetText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<c/>\r\n"));

@@ -53,7 +53,13 @@ std::string MacroListName(std::string_view stored, const shell::LanguageTexts& t
     std::string name = ReplacePrefix(stored, kMacroListPrefixes, texts);
     const std::string_view word = TrailingWord(name, kMacroListCopyWords);
     if (!word.empty()) {
+        // Exactly one space before the copy word: the space a stored copy
+        // name has there is not doubled, so a name written to a file and
+        // read back does not grow a space each time.
         name.resize(name.size() - word.size());
+        while (!name.empty() && name.back() == ' ') {
+            name.pop_back();
+        }
         name += ' ';
         name += texts.LangText(text::kMacroCopy);
     }

@@ -16,7 +16,8 @@ std::string LocalisedMacroName(std::string_view stored, int language_id, const s
 
 // A stored macro name as the macro list and the button page's macro choice
 // list show it: a leading "Custom" (or else "自定义") becomes text 351, and a
-// trailing "Copy" (or else "复制") becomes a space and text 31.
+// trailing "Copy" (or else "复制") becomes text 31 joined to the text before
+// it by exactly one space ("Custom 1 Copy" stays "<351> 1 <31>").
 std::string MacroListName(std::string_view stored, const shell::LanguageTexts& texts);
 
 }  // namespace mousedeck::pages::buttons

@@ -4,15 +4,24 @@
 
 #include "pages/buttons/macro_names.h"
 #include "pages/macros/macro_file_writer.h"
+#include "base/file_bytes.h"
 
 namespace mousedeck::pages::macros {
 namespace {
 
 MacroFileStatus Save(std::optional<xml::XmlDocument> doc, const std::string& path) {
-    if (!doc || !doc->SaveText(path)) {
+    if (!doc) {
         return MacroFileStatus::kWriteFailed;
     }
-    return MacroFileStatus::kOk;
+    switch (base::TryReplaceFileBytes(path, doc->SaveBytes())) {
+        case base::ReplaceStatus::kOk:
+            return MacroFileStatus::kOk;
+        case base::ReplaceStatus::kNotRegularFile:
+            return MacroFileStatus::kNotRegularFile;
+        case base::ReplaceStatus::kFailed:
+            break;
+    }
+    return MacroFileStatus::kWriteFailed;
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ enum class MacroFileStatus {
     kNoMacro,         // format A without `macroinfo`
     kNoSuchMacro,     // export of a macro the database does not hold
     kWriteFailed,     // the file could not be written; an old file stays whole
+    kNotRegularFile,  // export to a folder, FIFO, device or socket (or a link to
+                      // one): refused, nothing was written
     kDatabaseFailed,  // some macros could not be stored (see the import result)
 };
 

@@ -2,6 +2,7 @@
 
 #include "pages/macros/checked_xml_writer.h"
 #include "store/profile_setup.h"
+#include "base/file_bytes.h"
 
 namespace mousedeck::pages::profiles {
 namespace {
@@ -99,10 +100,18 @@ ProfileFileStatus ExportProfileFile(const ProfileTarget& target, const devices::
     }
     const std::string word = text ? text(store::kProfileWordText) : std::string();
     std::optional<xml::XmlDocument> doc = BuildProfileFile(target, store::ProfileDisplayName(*stored, word));
-    if (!doc || !doc->SaveText(path)) {
+    if (!doc) {
         return ProfileFileStatus::kWriteFailed;
     }
-    return ProfileFileStatus::kOk;
+    switch (base::TryReplaceFileBytes(path, doc->SaveBytes())) {
+        case base::ReplaceStatus::kOk:
+            return ProfileFileStatus::kOk;
+        case base::ReplaceStatus::kNotRegularFile:
+            return ProfileFileStatus::kNotRegularFile;
+        case base::ReplaceStatus::kFailed:
+            break;
+    }
+    return ProfileFileStatus::kWriteFailed;
 }
 
 }  // namespace mousedeck::pages::profiles

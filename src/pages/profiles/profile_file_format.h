@@ -98,6 +98,8 @@ enum class ProfileFileStatus {
     kMalformed,       // not well-formed XML, or the root is not `profile`
     kNoSuchProfile,   // the profile has no row in the database
     kWriteFailed,     // the file could not be written; an old file stays whole
+    kNotRegularFile,  // export to a folder, FIFO, device or socket (or a link to
+                      // one): refused, nothing was written
     kDatabaseFailed,  // a write failed; the profile was put back as it was
 };
 

@@ -1,8 +1,10 @@
 #include "pages/profiles/profile_import.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "pages/buttons/button_assignment.h"
 #include "pages/profiles/profile_file_reader.h"
 #include "pages/profiles/profile_snapshot.h"
 #include "xml/utf8.h"
@@ -24,6 +26,28 @@ bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
         }
     }
     return true;
+}
+
+// Takes out of `bindings` those that must not be stored: the primary
+// button's, which would leave the mouse without its main click, and those of
+// buttons the product does not have. Returns the key codes of those that
+// carried a function; one without would only have left its button at its
+// default, as the import does anyway.
+std::vector<int> RemoveUnassignable(std::vector<store::ButtonBinding>& bindings,
+                                    std::span<const devices::DescriptionButton> product_buttons) {
+    std::vector<int> skipped;
+    std::erase_if(bindings, [&](const store::ButtonBinding& binding) {
+        const bool known = std::ranges::find(product_buttons, binding.key_code,
+                                             &devices::DescriptionButton::key_value) != product_buttons.end();
+        if (binding.key_code != buttons::kPrimaryKeyCode && known) {
+            return false;
+        }
+        if (binding.macro_value != 0 || binding.macro_value2 != 0) {
+            skipped.push_back(binding.key_code);
+        }
+        return true;
+    });
+    return skipped;
 }
 
 // Stores the bindings; false at the first one the database refuses.
@@ -91,17 +115,18 @@ std::string ImportedProfileName(const std::string& path) {
     return xml::RepairUtf8(name);
 }
 
-ProfileFileStatus ImportProfileFile(const ProfileTarget& target, const std::string& path,
-                                    const devices::TextLookup& text, store::ProfileView& view,
-                                    const std::function<void()>& write_all) {
-    const ProfileFileRead read = ReadProfileFile(path, target.lighting_enabled);
+ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::string& path,
+                                      const devices::TextLookup& text, store::ProfileView& view,
+                                      const std::function<void()>& write_all) {
+    ProfileFileRead read = ReadProfileFile(path, target.lighting_enabled);
     if (read.status != ProfileFileStatus::kOk) {
-        return read.status;
+        return {read.status, {}};
     }
     store::SettingsDatabase& db = target.db;
     if (!db.GetProfileName(target.profile)) {
-        return ProfileFileStatus::kNoSuchProfile;
+        return {ProfileFileStatus::kNoSuchProfile, {}};
     }
+    std::vector<int> skipped = RemoveUnassignable(read.contents.bindings, target.buttons);
     std::vector<std::string> keys;
     for (const store::ConfigRow& row : read.contents.config) {
         keys.push_back(row.key);
@@ -109,13 +134,13 @@ ProfileFileStatus ImportProfileFile(const ProfileTarget& target, const std::stri
     const ProfileSnapshot before = ProfileSnapshot::Capture(db, target.profile, keys);
     if (!Store(db, target.profile, ImportedProfileName(path), read.contents)) {
         before.Restore(db);
-        return ProfileFileStatus::kDatabaseFailed;
+        return {ProfileFileStatus::kDatabaseFailed, {}};
     }
     store::ShowProfileName(db, target.profile, text, view);
     if (write_all) {
         write_all();
     }
-    return ProfileFileStatus::kOk;
+    return {ProfileFileStatus::kOk, std::move(skipped)};
 }
 
 }  // namespace mousedeck::pages::profiles

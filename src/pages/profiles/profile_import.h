@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "devices/text_lookup.h"
 #include "pages/profiles/profile_export.h"
@@ -16,12 +17,27 @@ namespace mousedeck::pages::profiles {
 // UTF-8 become U+FFFD.
 std::string ImportedProfileName(const std::string& path);
 
+// What an import did.
+struct ProfileImportResult {
+    ProfileFileStatus status = ProfileFileStatus::kOk;
+    // Key codes, in file order, whose assignment in the file was not stored
+    // (only assignments with a function count): the primary button's and
+    // those of buttons the product does not have.
+    std::vector<int> skipped_key_codes;
+
+    bool operator==(const ProfileImportResult&) const = default;
+};
+
 // Replaces the settings of `target`'s profile with those of a profile file:
 //  - the profile is renamed after the file (ImportedProfileName; an empty
 //    name keeps the old one) and `view` shows its name again;
 //  - every button assignment of the profile, on all layers, is removed and
 //    the file's are stored (an assignment whose values are both 0 leaves the
-//    button at its default);
+//    button at its default). The primary button (key code 0) keeps its
+//    default function, as on the button page, so a file cannot take the
+//    user's main click away; assignments for key codes the product has no
+//    button for (target.buttons) are not stored either. Both are listed in
+//    skipped_key_codes;
 //  - with lighting enabled and a `Lightitems` read: its effect becomes the
 //    active one when the profile has a row for it, and each item updates
 //    the profile's row of its effect (items for other effects are skipped;
@@ -35,8 +51,8 @@ std::string ImportedProfileName(const std::string& path);
 // well-formed or has no `profile` root changes nothing. A failed database
 // write puts the profile back as it was (kDatabaseFailed) and nothing is
 // sent. kNoSuchProfile when the profile has no row.
-ProfileFileStatus ImportProfileFile(const ProfileTarget& target, const std::string& path,
-                                    const devices::TextLookup& text, store::ProfileView& view,
-                                    const std::function<void()>& write_all);
+ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::string& path,
+                                      const devices::TextLookup& text, store::ProfileView& view,
+                                      const std::function<void()>& write_all);
 
 }  // namespace mousedeck::pages::profiles

@@ -49,9 +49,10 @@ TEST_F(MacroNamesTest, ListNameIsTheSameInEveryLanguageButUsesItsTexts) {
     } cases[] = {
         {"Custom 3", "Custom 3", "自定义 3"},
         {"自定义 3", "Custom 3", "自定义 3"},
-        {"Custom 3 Copy", "Custom 3  Copy", "自定义 3  复制"},
-        {"Custom 3 复制", "Custom 3  Copy", "自定义 3  复制"},
-        {"カスタム 3", "カスタム 3", "カスタム 3"},  // only "Custom" and "自定义" are replaced
+        {"Custom 3 Copy", "Custom 3 Copy", "自定义 3 复制"},
+        {"Custom 3 复制", "Custom 3 Copy", "自定义 3 复制"},
+        {"Custom 3   Copy", "Custom 3 Copy", "自定义 3 复制"},  // one space, however many were stored
+        {"カスタム 3", "カスタム 3", "カスタム 3"},             // only "Custom" and "自定义" are replaced
         {"Mine", "Mine", "Mine"},
         {"Copy", " Copy", " 复制"},
         {"", "", ""},
@@ -71,7 +72,7 @@ TEST_F(MacroNamesTest, AnEarlierCopyWordKeepsTheNameBeforeTheTrailingOne) {
     EXPECT_EQ(LocalisedMacroName("Copy of Copy", 2052, texts), "Copy of  复制");
     Use(1033);
     EXPECT_EQ(LocalisedMacroName("复制 then 复制", 1033, texts), "复制 then  Copy");
-    EXPECT_EQ(MacroListName("Copy me Copy", texts), "Copy me  Copy");
+    EXPECT_EQ(MacroListName("Copy me Copy", texts), "Copy me Copy");
     EXPECT_EQ(MacroListName("CopyCopy", texts), "Copy Copy");
 }
 

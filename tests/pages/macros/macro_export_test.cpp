@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "macro_fixture.h"
@@ -29,6 +31,44 @@ TEST_F(MacroExportTest, FormatAWritesTheShownNameAndEveryRecordInOrder) {
             "<item desc=\"\xE2\x86\x91  A\" index=\"2\" type=\"3\" value=\"65\" timestamp=\"7340035\"/>\r\n"
             "</macroitems>\r\n"
             "</macro>\r\n");
+}
+
+// The copy word of a shown name follows the text before it after exactly
+// one space.
+TEST_F(MacroExportTest, FormatAJoinsTheCopyWordWithOneSpace) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {"Custom 1 Copy", "Macro 1 Duplicate"},
+        {"Custom 2 \xE5\xA4\x8D\xE5\x88\xB6", "Macro 2 Duplicate"},
+        {"Mine   Copy", "Mine Duplicate"},
+        {"CopyCopy", "Copy Duplicate"},
+    };
+    for (const auto& c : cases) {
+        const int id = Store(db_, {{.name = c.stored, .play_times = 1}, {}});
+        ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("a.xml")), MacroFileStatus::kOk);
+        EXPECT_NE(test::ReadFile(FilePath("a.xml")).find("macro_name=\"" + std::string(c.written) + "\" "),
+                  std::string::npos)
+            << c.stored;
+    }
+}
+
+// In a language whose words are the stored ones, a copy exported and
+// imported again keeps its name, however often that is done.
+TEST_F(MacroExportTest, ACopyKeepsItsNameThroughExportAndImport) {
+    test::WriteFile(app_ / "language/1028.lan", "[LAN]\n31=Copy\n351=Custom\n");
+    language_.SetCurrent(1028);
+    int id = Store(db_, {{.name = "Custom 1 Copy", .play_times = 1}, KeyA()});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("a.xml")), MacroFileStatus::kOk);
+        const MacroImportResult imported =
+            ImportMacroFile(db_, FilePath("a.xml"), MacroFileFormat::kA, texts_, view_);
+        ASSERT_EQ(imported.imported.size(), 1u);
+        id = imported.imported.front();
+        EXPECT_EQ(db_.GetMacro(id).value_or(store::MacroEntry{}).name, "Custom 1 Copy");
+    }
 }
 
 TEST_F(MacroExportTest, FormatAOfAMacroWithoutRecordsHasAnEmptyItemList) {
@@ -103,7 +143,28 @@ TEST_F(MacroExportTest, FailuresAreReportedAndWriteNoFile) {
     const std::string no_folder = FilePath("missing/a.xml");
     EXPECT_EQ(ExportMacroFileA(db_, id, texts_, no_folder), MacroFileStatus::kWriteFailed);
     EXPECT_EQ(ExportMacroFileB(db_, no_folder), MacroFileStatus::kWriteFailed);
-    EXPECT_EQ(ExportMacroFileB(db_, files_.path().string()), MacroFileStatus::kWriteFailed);  // a folder
+    EXPECT_EQ(ExportMacroFileB(db_, files_.path().string()), MacroFileStatus::kNotRegularFile);  // a folder
+}
+
+// A link is written through and stays a link; a FIFO is neither replaced
+// nor written to.
+TEST_F(MacroExportTest, ExportsWriteThroughLinksAndRefuseSpecialFiles) {
+    const int id = Store(db_, {{.name = "M", .play_times = 1}, KeyA()});
+    ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("direct-a.xml")), MacroFileStatus::kOk);
+    ASSERT_EQ(ExportMacroFileB(db_, FilePath("direct-b.xml")), MacroFileStatus::kOk);
+    std::filesystem::create_symlink("target.xml", FilePath("link.xml"));
+    ASSERT_EQ(::mkfifo(FilePath("fifo").c_str(), 0600), 0);
+
+    ASSERT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("link.xml")), MacroFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct-a.xml")));
+    ASSERT_EQ(ExportMacroFileB(db_, FilePath("link.xml")), MacroFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct-b.xml")));
+
+    EXPECT_EQ(ExportMacroFileA(db_, id, texts_, FilePath("fifo")), MacroFileStatus::kNotRegularFile);
+    EXPECT_EQ(ExportMacroFileB(db_, FilePath("fifo")), MacroFileStatus::kNotRegularFile);
+    EXPECT_EQ(std::filesystem::status(FilePath("fifo")).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

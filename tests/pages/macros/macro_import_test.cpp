@@ -71,7 +71,7 @@ TEST_F(MacroImportTest, FormatBRoundTripsEveryMacroAndTheFileByteForByte) {
     ASSERT_EQ(result.imported.size(), 3u);
     const std::vector<std::pair<int, std::string>> shown = {
         {result.imported[0], "Macro 1"},
-        {result.imported[1], "Macro 2  Duplicate"},
+        {result.imported[1], "Macro 2 Duplicate"},
         {result.imported[2], "<\"Fire\" & 'Move'> \xE5\xB0\x84\xE5\x87\xBB"}};
     EXPECT_EQ(view_.added, shown);
 }

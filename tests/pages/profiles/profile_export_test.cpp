@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "pages/profiles/profile_export.h"
@@ -112,12 +114,53 @@ TEST_F(ProfileExportTest, EmptySectionsMissingKeysAndSpecialCharacters) {
               "</profile>\r\n");
 }
 
+// The file carries the name the profile button shows: the profile word
+// takes the place of a default name's prefix, and only of that.
+TEST_F(ProfileExportTest, TheNameIsTheShownName) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {"Profile 2", "Profil  2"},
+        {"\xE9\x85\x8D\xE7\xBD\xAE 2", "Profil  2"},
+        {"Profiles B", "Profiles B"},
+        {"ProfileB", "ProfileB"},
+        {"\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6",
+         "\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6"},
+        {"Gaming", "Gaming"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db_.RenameProfile(2, c.stored));
+        ASSERT_EQ(ExportProfileFile(Target(2), text_, FilePath("p.xml")), ProfileFileStatus::kOk);
+        EXPECT_NE(
+            test::ReadFile(FilePath("p.xml")).find("<profileinfo name=\"" + std::string(c.written) + "\">"),
+            std::string::npos)
+            << c.stored;
+    }
+}
+
 TEST_F(ProfileExportTest, FailuresAreReportedAndWriteNoFile) {
     EXPECT_EQ(ExportProfileFile(Target(9), text_, FilePath("p.xml")), ProfileFileStatus::kNoSuchProfile);
     EXPECT_FALSE(std::filesystem::exists(FilePath("p.xml")));
     EXPECT_EQ(ExportProfileFile(Target(1), text_, FilePath("missing/p.xml")),
               ProfileFileStatus::kWriteFailed);
-    EXPECT_EQ(ExportProfileFile(Target(1), text_, files_.path().string()), ProfileFileStatus::kWriteFailed);
+    EXPECT_EQ(ExportProfileFile(Target(1), text_, files_.path().string()),
+              ProfileFileStatus::kNotRegularFile);
+}
+
+// A link is written through and stays a link; a FIFO is neither replaced
+// nor written to.
+TEST_F(ProfileExportTest, ExportWritesThroughLinksAndRefusesSpecialFiles) {
+    ASSERT_EQ(ExportProfileFile(Target(1), text_, FilePath("direct.xml")), ProfileFileStatus::kOk);
+    std::filesystem::create_symlink("target.xml", FilePath("link.xml"));
+    ASSERT_EQ(::mkfifo(FilePath("fifo").c_str(), 0600), 0);
+
+    ASSERT_EQ(ExportProfileFile(Target(1), text_, FilePath("link.xml")), ProfileFileStatus::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath("link.xml")));
+    EXPECT_EQ(test::ReadFile(FilePath("target.xml")), test::ReadFile(FilePath("direct.xml")));
+
+    EXPECT_EQ(ExportProfileFile(Target(1), text_, FilePath("fifo")), ProfileFileStatus::kNotRegularFile);
+    EXPECT_EQ(std::filesystem::status(FilePath("fifo")).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ public:
 
 // A database with two profiles seeded as new profiles are, profile 1 with
 // three button assignments and three lighting rows (effect 2 active), and a
-// profile word ("Profil") that differs from the stored one.
+// profile word ("Profil") that differs from the stored one. The product has
+// buttons with the key codes 0 to 9.
 class ProfileFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,7 +75,7 @@ protected:
                   0);
     }
 
-    ProfileTarget Target(int profile, bool lighting = true) { return {db_, profile, lighting}; }
+    ProfileTarget Target(int profile, bool lighting = true) { return {db_, profile, lighting, buttons_}; }
     std::string FilePath(const std::string& name) const { return (files_ / name).string(); }
     std::filesystem::path DatabaseFile() const {
         return store::SettingsDatabase::DatabaseFile(data_.path(), "M1");
@@ -105,6 +106,15 @@ protected:
         return rows;
     }
 
+    static std::vector<devices::DescriptionButton> Buttons(std::initializer_list<int> key_codes) {
+        std::vector<devices::DescriptionButton> buttons;
+        for (const int key_code : key_codes) {
+            buttons.push_back({.key_value = key_code});
+        }
+        return buttons;
+    }
+
+    std::vector<devices::DescriptionButton> buttons_ = Buttons({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     test::TempDir data_;
     test::TempDir files_;
     store::SettingsDatabase db_;

@@ -21,7 +21,7 @@ std::string Profile(const std::string& sections = "") {
 class ProfileImportTest : public ProfileFileTest {
 protected:
     ProfileFileStatus Import(int profile, const std::string& path, bool lighting = true) {
-        return ImportProfileFile(Target(profile, lighting), path, text_, view_, write_all_);
+        return ImportProfileFile(Target(profile, lighting), path, text_, view_, write_all_).status;
     }
     // Writes `text` as a profile file named `name` and imports it into profile 1.
     ProfileFileStatus ImportText(const std::string& text, bool lighting = true,
@@ -128,6 +128,51 @@ TEST_F(ProfileImportTest, AssignmentsAreReplacedAndAnEmptyOneLeavesTheDefault) {
               ProfileFileStatus::kOk);
     EXPECT_EQ(State(1)[1], (std::vector<std::string>{"0", "8", "0", "", "7", "0", "3", "9", "Rapid"}));
     EXPECT_EQ(RawValue(DatabaseFile(), "SELECT count(*) FROM t_key_macro_data WHERE profile = 1"), "1");
+}
+
+// The primary button keeps its default function whatever the file says,
+// as on the button page, and buttons the product does not have get nothing
+// stored. Both are reported when the file gave them a function.
+TEST_F(ProfileImportTest, ThePrimaryButtonAndButtonsTheProductLacksAreSkipped) {
+    const auto item = [](int key_code, int family, int value, int value2 = 0) {
+        return "<item key_code=\"" + std::to_string(key_code) + "\" macro_type=\"" + std::to_string(family) +
+               "\" macro_value=\"" + std::to_string(value) + "\" macro_value2=\"" + std::to_string(value2) +
+               "\"/>";
+    };
+    ASSERT_EQ(ExportProfileFile(Target(1), text_, FilePath("own.xml")), ProfileFileStatus::kOk);
+    test::WriteFile(FilePath("keys.xml"),
+                    Profile("<keyitems>" + item(0, 1, 3) + item(1, 1, 2) + item(12, 2, 4, 2) + item(0, 7, 0) +
+                            item(13, 4, 0) + item(-1, 1, 3) + item(9, 6, 1) + "</keyitems>"));
+    struct Case {
+        std::vector<devices::DescriptionButton> buttons;
+        std::vector<std::string> stored;  // key codes of the rows, in order
+        std::vector<int> skipped;
+    };
+    const Case cases[] = {
+        {Buttons({0, 1, 2, 9}), {"1", "9"}, {0, 12, -1}},
+        {Buttons({0, 1, 12, -1}), {"-1", "1", "12"}, {0, 9}},
+        {Buttons({}), {}, {0, 1, 12, -1, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.skipped));
+        buttons_ = c.buttons;
+        const ProfileImportResult result =
+            ImportProfileFile(Target(1), FilePath("keys.xml"), text_, view_, write_all_);
+        EXPECT_EQ(result.status, ProfileFileStatus::kOk);
+        EXPECT_EQ(result.skipped_key_codes, c.skipped);
+        std::vector<std::string> stored;
+        for (const auto& row : store::test::RawQuery(
+                 DatabaseFile(),
+                 "SELECT key_code FROM t_key_macro_data WHERE profile = 1 ORDER BY key_code")) {
+            stored.push_back(row.at(0));
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+
+    // A file of the product's own buttons (1, 5 and 7) skips nothing.
+    buttons_ = Buttons({0, 1, 5, 7});
+    EXPECT_EQ(ImportProfileFile(Target(2), FilePath("own.xml"), text_, view_, write_all_),
+              (ProfileImportResult{ProfileFileStatus::kOk, {}}));
 }
 
 // Lighting rows are only ever updated: items for effects the profile has no
