@@ -16,6 +16,11 @@ if [ "${1:-}" = "--fuzz" ]; then
 fi
 
 scripts/ensure-packages.sh
+# ccache (when installed) keys objects by paths relative to this folder, so a
+# fresh clone elsewhere reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# Many tests wait on the simulated mouse's replies rather than the processor.
+test_jobs=$((jobs * 2))
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
@@ -24,7 +29,7 @@ cmake -S . -B build/asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$test_jobs"
 
 # Thread-safety of the queue, the worker and the store under ThreadSanitizer.
 cmake -S . -B build/tsan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
@@ -34,5 +39,5 @@ if [ -n "$tsan_targets" ]; then
   # shellcheck disable=SC2086
   cmake --build build/tsan -j "$jobs" --target $tsan_targets
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan
+  ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan
 fi
