@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "commands.h"
 #include "app/task_code.h"
+#include "commands.h"
 #include "update/local_image.h"
 #include "update_session.h"
 

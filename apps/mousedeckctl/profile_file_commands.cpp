@@ -1,6 +1,6 @@
+#include "app/task_code.h"
 #include "commands.h"
 #include "conclusion.h"
-#include "app/task_code.h"
 #include "pages/buttons/button_assignment.h"
 #include "pages/profiles/profile_export.h"
 #include "pages/profiles/profile_import.h"

@@ -64,7 +64,9 @@ public:
     app::ApplicationController& Controller() { return core_->Controller(); }
     TerminalView& View() { return view_; }
     const shell::LanguageTexts& Texts() const { return core_->Texts(); }
-    std::string Text(int number, const std::string& fallback = {}) const { return core_->Text(number, fallback); }
+    std::string Text(int number, const std::string& fallback = {}) const {
+        return core_->Text(number, fallback);
+    }
     int Language() { return core_->Language().Current(); }
     app::Simulation* Simulated() { return core_->Simulated(); }
 

@@ -72,8 +72,7 @@ public:
     void Listen(std::function<void(const MonitorEvent&)> listener);
 
     // UserView
-    app::MessageAnswer AskMessageBox(int title_text, int message_text,
-                                            app::MessageButtons buttons) override;
+    app::MessageAnswer AskMessageBox(int title_text, int message_text, app::MessageButtons buttons) override;
     void OnTaskFinished(const app::TaskReport& report) override;
     void ShowBattery(uint8_t first, uint8_t second) override;
     void ShowDpiStageCount(int count) override;

@@ -1,5 +1,5 @@
-#include "commands.h"
 #include "app/task_code.h"
+#include "commands.h"
 #include "update_session.h"
 
 namespace mousedeck::ctl {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "hid/device_manager.h"
 #include "app/task_code.h"
+#include "hid/device_manager.h"
 #include "hid/task_worker.h"
 #include "observed_backend.h"
 #include "polling_worker_model.h"

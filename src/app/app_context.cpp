@@ -1,7 +1,7 @@
 #include "app/app_context.h"
 
-#include "devices/discovery/discovery_state.h"
 #include "app/debug_trace.h"
+#include "devices/discovery/discovery_state.h"
 #include "shell/app_paths.h"
 #include "shell/lang_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "devices/catalogue_loader.h"
 #include "app/task_code.h"
+#include "devices/catalogue_loader.h"
 #include "protocol/firmware_version.h"
 #include "shell/language_choice.h"
 
@@ -44,8 +44,8 @@ ApplicationController::ApplicationController(shell::AppPaths paths, ControllerSe
                         .set_polling = [this](bool on) { runner_.SetPolling(on); }},
           },
           discovery_state_),
-      context_{paths_,  texts_,  db_,   devices_, sender_, discovery_state_, discovery_,
-               state_,  runner_, unsent_, view_, trace_,   setup.timings},
+      context_{paths_, texts_,  db_,     devices_, sender_, discovery_state_, discovery_,
+               state_, runner_, unsent_, view_,    trace_,  setup.timings},
       pages_(context_),
       refresh_(context_, pages_),
       writer_(context_, pages_),

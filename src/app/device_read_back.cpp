@@ -1,13 +1,13 @@
 #include "app/device_read_back.h"
 
+#include "app/controller_state.h"
+#include "app/debug_trace.h"
+#include "app/user_view.h"
 #include "devices/discovery/device_discovery.h"
 #include "hid/device_manager.h"
 #include "protocol/command_sender.h"
 #include "protocol/device_identity.h"
 #include "protocol/sensor_limits.h"
-#include "app/controller_state.h"
-#include "app/debug_trace.h"
-#include "app/user_view.h"
 
 namespace mousedeck::app {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <thread>
 
-#include "devices/discovery/device_discovery.h"
-#include "app/task_code.h"
 #include "app/controller_state.h"
+#include "app/task_code.h"
+#include "devices/discovery/device_discovery.h"
 #include "hid/task_worker.h"
 
 namespace mousedeck::app {

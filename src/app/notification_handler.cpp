@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/controller_state.h"
+#include "app/debug_trace.h"
+#include "app/user_view.h"
 #include "devices/discovery/device_discovery.h"
 #include "devices/discovery/discovery_state.h"
 #include "hid/device_manager.h"
 #include "protocol/profile_settings.h"
-#include "app/controller_state.h"
-#include "app/debug_trace.h"
-#include "app/user_view.h"
 #include "store/config_defaults.h"
 #include "store/settings_database.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "protocol/notification.h"
 #include "app/app_context.h"
 #include "app/device_refresh.h"
+#include "protocol/notification.h"
 
 namespace mousedeck::app {
 

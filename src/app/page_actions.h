@@ -39,7 +39,8 @@ class PageActions {
 public:
     // `replay`: the controller's own instance that sends kept changes again
     // after a read-back, on the worker; it shows no wait notice or pop-up.
-    explicit PageActions(const AppContext& context, bool replay = false) : context_(context), replay_(replay) {}
+    explicit PageActions(const AppContext& context, bool replay = false)
+        : context_(context), replay_(replay) {}
 
     // Performance page.
     bool SetReportRate(int code);      // `report_rate` and `report_rate_wireless`; task 11

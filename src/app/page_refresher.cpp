@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "protocol/lighting_rows.h"
-#include "protocol/profile_settings.h"
-#include "protocol/value_codecs.h"
 #include "app/controller_state.h"
 #include "app/debug_trace.h"
 #include "app/user_view.h"
+#include "protocol/lighting_rows.h"
+#include "protocol/profile_settings.h"
+#include "protocol/value_codecs.h"
 #include "store/config_defaults.h"
 #include "store/profile_setup.h"
 #include "store/settings_database.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "protocol/command_sender.h"
 #include "app/controller_state.h"
 #include "app/debug_trace.h"
+#include "protocol/command_sender.h"
 #include "store/config_defaults.h"
 #include "store/settings_database.h"
 

@@ -76,7 +76,8 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, SessionErr
     }
     if (options.simulate) {
         std::string message;
-        session->simulation_ = Simulation::Create(session->paths_.ApplicationFolder(), *options.simulate, message);
+        session->simulation_ =
+            Simulation::Create(session->paths_.ApplicationFolder(), *options.simulate, message);
         if (!session->simulation_) {
             error = Failed(SessionFailure::kSimulation, message);
             return nullptr;

@@ -1,7 +1,7 @@
 #include "app/settings_writer.h"
 
-#include "devices/discovery/device_discovery.h"
 #include "app/controller_state.h"
+#include "devices/discovery/device_discovery.h"
 #include "protocol/button_slots.h"
 #include "store/settings_database.h"
 

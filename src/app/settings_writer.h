@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "protocol/command_sender.h"
 #include "app/app_context.h"
 #include "app/page_refresher.h"
 #include "app/user_view.h"
+#include "protocol/command_sender.h"
 
 namespace mousedeck::app {
 

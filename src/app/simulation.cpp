@@ -68,8 +68,7 @@ Simulation::Simulation(sim::SimProduct product, sim::SimOptions options)
 
 HotplugFactory Simulation::Hotplug() {
     return [this](HotplugListener listener) -> std::unique_ptr<HotplugSource> {
-        return std::make_unique<HeldHotplug<discovery::SimHotplugSource>>(mouse_,
-                                                                                      std::move(listener));
+        return std::make_unique<HeldHotplug<discovery::SimHotplugSource>>(mouse_, std::move(listener));
     };
 }
 

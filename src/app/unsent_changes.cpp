@@ -74,7 +74,8 @@ void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type,
         }
     }
     std::sort(changed_products.begin(), changed_products.end());
-    changed_products.erase(std::unique(changed_products.begin(), changed_products.end()), changed_products.end());
+    changed_products.erase(std::unique(changed_products.begin(), changed_products.end()),
+                           changed_products.end());
     for (const int product : changed_products) {
         Save(product);
     }

@@ -6,7 +6,8 @@
 
 namespace mousedeck::hid {
 
-TaskWorker::TaskWorker(DeviceManager* manager, int highest_code) : manager_(manager), highest_code_(highest_code) {
+TaskWorker::TaskWorker(DeviceManager* manager, int highest_code)
+    : manager_(manager), highest_code_(highest_code) {
     if (manager_ != nullptr) {
         lost_seen_ = manager_->LostCount();
         manager_->SetInputListener([this] { OnInput(); });

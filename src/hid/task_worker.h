@@ -100,8 +100,8 @@ private:
     Routine lost_routine_;
     bool polling_ = false;
     bool stopping_ = false;
-    bool input_ = false;         // a reader queued a report since the last look
-    uint64_t lost_seen_ = 0;     // DeviceManager::LostCount already handled
+    bool input_ = false;           // a reader queued a report since the last look
+    uint64_t lost_seen_ = 0;       // DeviceManager::LostCount already handled
     std::size_t outstanding_ = 0;  // pushed and not yet finished
     int running_ = 0;              // routines in progress (0 or 1)
 };

@@ -336,8 +336,8 @@ EncodedText EncodeText(std::string_view utf8, std::string_view encoding, bool by
             // character cannot be kept: it is written as '?' and counted lost.
             if (!le && !be && StartsWithMark(converted.output)) {
                 const std::size_t first = FirstSequenceSize(utf8);
-                auto rest =
-                    converter.Convert(utf8.substr(first), base::IconvConverter::Step::kUtf8Sequence, question);
+                auto rest = converter.Convert(utf8.substr(first), base::IconvConverter::Step::kUtf8Sequence,
+                                              question);
                 converted.output = question + rest.output;
                 converted.replaced = rest.replaced + 1;
             }

@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
-#include "devices/discovery/sim_hotplug_source.h"
 #include "app/task_code.h"
+#include "devices/discovery/sim_hotplug_source.h"
 #include "shell/language_list.h"
 #include "sim/catalogue/shipped_products.h"
 #include "sim/traffic_log.h"

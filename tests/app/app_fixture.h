@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recording_user_view.h"
 #include "app/application_controller.h"
+#include "recording_user_view.h"
 #include "shell/app_paths.h"
 #include "shell/language_state.h"
 #include "shell/settings_file.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/task_code.h"
 #include "app_fixture.h"
 #include "hid/hid_interface.h"
-#include "app/task_code.h"
 #include "store/config_defaults.h"
 
 namespace mousedeck::app::test {
@@ -109,8 +109,9 @@ TEST_F(ConnectionTest, ReceiverReportsChangeTheModelBeforeTheView) {
     ASSERT_TRUE(view.WaitForLine("Connected 101 1"));
     Idle();
     std::lock_guard lock(mutex);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Lost 101 online " + std::to_string(hid::kOfflineByNotification),
-                                              "Connected 101 1 online " + std::to_string(hid::kOnline)}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Lost 101 online " + std::to_string(hid::kOfflineByNotification),
+                                        "Connected 101 1 online " + std::to_string(hid::kOnline)}));
 }
 
 // The mouse comes back while the loss is still being handled: the receiver's

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "store/config_defaults.h"
 
 namespace mousedeck::app::test {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "store/config_defaults.h"
 
 namespace mousedeck::app::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "store/settings_database.h"
 
 namespace mousedeck::app::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "protocol/button_slots.h"
 #include "store/settings_database.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "store/config_defaults.h"
 #include "store/settings_database.h"
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <filesystem>
 
-#include "app_fixture.h"
 #include "app/task_code.h"
+#include "app_fixture.h"
 #include "store/config_defaults.h"
 #include "store/settings_database.h"
 

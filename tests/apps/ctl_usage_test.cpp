@@ -78,7 +78,8 @@ TEST_F(CtlTest, AnUnusableDataFolderEndsAtStartAndNamesTheFolderAndTheReason) {
     for (const Words& words : {Words{"show"}, Words{"set", "debounce", "4"}}) {
         const CtlRun run = Sim(words);
         EXPECT_EQ(run.exit_code, 3) << words[0];
-        EXPECT_NE(run.err.find("cannot use the data folder " + blocker.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("cannot use the data folder " + blocker.string()), std::string::npos)
+            << run.err;
         EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("Profile"), std::string::npos) << run.out;
     }

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "hid/device_manager.h"
 #include "app/task_code.h"
+#include "hid/device_manager.h"
 #include "hid/task_worker.h"
 #include "loopback_server.h"
 #include "recording_observer.h"

@@ -5,10 +5,10 @@
 
 #include <fstream>
 
+#include "base/unique_fd.h"
 #include "devices/discovery/hotplug_decision.h"
 #include "hid/hidraw_descriptor.h"
 #include "hid/report_descriptor.h"
-#include "base/unique_fd.h"
 
 namespace mousedeck::discovery {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/unique_fd.h"
 #include "devices/discovery/hidraw_usages.h"
 #include "devices/discovery/uevent_parser.h"
-#include "base/unique_fd.h"
 
 namespace mousedeck::discovery {
 namespace {

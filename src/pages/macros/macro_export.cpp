@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/file_bytes.h"
 #include "pages/buttons/macro_names.h"
 #include "pages/macros/macro_file_writer.h"
-#include "base/file_bytes.h"
 
 namespace mousedeck::pages::macros {
 namespace {

@@ -1,8 +1,8 @@
 #include "pages/profiles/profile_export.h"
 
+#include "base/file_bytes.h"
 #include "pages/macros/checked_xml_writer.h"
 #include "store/profile_setup.h"
-#include "base/file_bytes.h"
 
 namespace mousedeck::pages::profiles {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "discovery_fixture.h"
 #include "app/task_code.h"
+#include "discovery_fixture.h"
 
 namespace mousedeck::discovery::test {
 namespace {

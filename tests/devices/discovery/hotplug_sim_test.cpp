@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/task_code.h"
 #include "devices/discovery/sim_hotplug_source.h"
 #include "discovery_fixture.h"
-#include "app/task_code.h"
 
 namespace mousedeck::discovery::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "app/task_code.h"
 #include "devices/discovery/sim_hotplug_source.h"
 #include "discovery_fixture.h"
-#include "app/task_code.h"
 #include "hid/task_worker.h"
 
 namespace mousedeck::discovery::test {
