@@ -193,13 +193,14 @@ bool PageActions::ResetDpi() {
 }
 
 template <class Change>
-bool PageActions::ChangeLightRow(Change change) {
+bool PageActions::ChangeLightRow(const Operation& operation, Change change) {
     const int profile = context_.state.CurrentProfile();
     const int effect = context_.state.CurrentEffect();
     auto row = context_.db.GetLightRow(profile, effect);
     if (!row) {
         return false;
     }
+    Track(operation, kTaskSendLighting);
     change(*row);
     const bool stored = context_.db.UpdateLightRow(*row, effect);
     Queue(app::kTaskSendLighting);
@@ -215,8 +216,9 @@ bool PageActions::SetLightingEffect(int effect) {
     const bool has_row = context_.db.GetLightRow(profile, effect).has_value();
     if (has_row) {
         context_.db.SetActiveLight(profile, effect);
+        // An effect without a row sends nothing, now or later.
+        Track({Operation::Kind::kLightEffect, 0, effect, {}}, kTaskSendLighting);
     }
-    Track({Operation::Kind::kLightEffect, 0, effect, {}}, kTaskSendLighting);
     Queue(app::kTaskSendLighting);
     return has_row;
 }
@@ -225,24 +227,23 @@ bool PageActions::SetLightingBrightness(int brightness) {
     if (brightness < 0 || brightness > protocol::kMaxLightLevel) {
         return false;
     }
-    Track({Operation::Kind::kLightBrightness, 0, brightness, {}}, kTaskSendLighting);
-    return ChangeLightRow([&](store::LightSetting& row) { row.brightness = brightness; });
+    return ChangeLightRow({Operation::Kind::kLightBrightness, 0, brightness, {}},
+                          [&](store::LightSetting& row) { row.brightness = brightness; });
 }
 
 bool PageActions::SetLightingSpeed(int speed) {
     if (speed < 0 || speed > protocol::kMaxLightLevel) {
         return false;
     }
-    Track({Operation::Kind::kLightSpeed, 0, speed, {}}, kTaskSendLighting);
-    return ChangeLightRow([&](store::LightSetting& row) { row.speed = speed; });
+    return ChangeLightRow({Operation::Kind::kLightSpeed, 0, speed, {}},
+                          [&](store::LightSetting& row) { row.speed = speed; });
 }
 
 bool PageActions::SetLightingColour(int slot, int colour) {
     if (slot < 0 || slot >= kColourSlots || colour < 0 || colour > kMaxColour) {
         return false;
     }
-    Track({Operation::Kind::kLightColour, slot, colour, {}}, kTaskSendLighting);
-    return ChangeLightRow([&](store::LightSetting& row) {
+    return ChangeLightRow({Operation::Kind::kLightColour, slot, colour, {}}, [&](store::LightSetting& row) {
         const bool slots = (row.config_func & protocol::kLightShowColourSlots) != 0;
         row.color_values[static_cast<std::size_t>(slots ? slot : 0)] = colour;
     });

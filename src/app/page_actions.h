@@ -120,7 +120,7 @@ private:
     // a transfer is already waiting for its keys.
     void QueueMacroTransfer(int macro_id);
     template <class Change>
-    bool ChangeLightRow(Change change);
+    bool ChangeLightRow(const Operation& operation, Change change);
     bool Ask(int title, int message);
     bool StoreBinding(store::ButtonBinding binding);
     // Hands the change to the unsent changes until task `task` has sent it.
