@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ struct AppContext {
     ControllerState& state;
     hid::TaskWorker& runner;
     UnsentChanges& unsent;
+    // Serialises the page operations of the user-interface thread and the
+    // worker's replay of kept changes (both read, change and write rows).
+    std::recursive_mutex& page_mutex;
     UserView& view;
     DebugTrace& trace;
     AppTimings timings;

@@ -44,8 +44,8 @@ ApplicationController::ApplicationController(shell::AppPaths paths, ControllerSe
                         .set_polling = [this](bool on) { runner_.SetPolling(on); }},
           },
           discovery_state_),
-      context_{paths_, texts_,  db_,     devices_, sender_, discovery_state_, discovery_,
-               state_, runner_, unsent_, view_,    trace_,  setup.timings},
+      context_{paths_,  texts_,  db_,         devices_, sender_, discovery_state_, discovery_,
+               state_,  runner_, unsent_,     page_mutex_, view_, trace_,   setup.timings},
       pages_(context_),
       refresh_(context_, pages_),
       writer_(context_, pages_),
@@ -74,8 +74,8 @@ void ApplicationController::Routine(int code, std::function<TaskOutcome()> routi
 
 void ApplicationController::SendUnsentChanges() {
     // The read-back just stored the mouse's own values: the changes it never
-    // took go over them again, and to the mouse.
-    for (const Operation& operation : unsent_.Kept(CurrentDeviceType(), CurrentProfile())) {
+    // took, and those still waiting for their task, go over them again.
+    for (const Operation& operation : unsent_.ToRestore(CurrentDeviceType(), CurrentProfile())) {
         Apply(operation, replay_);
     }
 }
@@ -149,6 +149,8 @@ bool ApplicationController::Stop(std::chrono::milliseconds wait) {
     hotplug_.reset();
     const bool left = runner_.Stop(wait);
     runner_.Join();
+    // Queued changes the worker dropped wait for the next start.
+    unsent_.KeepUnstarted();
     return left;
 }
 

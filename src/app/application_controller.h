@@ -155,6 +155,7 @@ private:
     discovery::DiscoveryState discovery_state_;
     hid::TaskWorker runner_;
     UnsentChanges unsent_;
+    std::recursive_mutex page_mutex_;
     discovery::DeviceDiscovery discovery_;
     ControllerState state_;
     AppContext context_;

@@ -4,6 +4,8 @@
 #include <array>
 #include <sstream>
 
+#include "app/page_actions.h"
+
 namespace mousedeck::app {
 namespace {
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/page_actions.h"
 #include "store/records.h"
 
 namespace mousedeck::app {
+
+class PageActions;
 
 // A change of one setting as a value, with its values already normalised:
 // performed through the page operation the GUI calls, and written down

@@ -38,6 +38,11 @@ bool IsStage(int stage) {
 }  // namespace
 
 bool PageActions::Queue(int task) {
+    // After the store: a run of `task` that starts from now on sends it.
+    for (const auto& [operation, code] : staged_) {
+        context_.unsent.Track(context_.CurrentDeviceType(), context_.state.CurrentProfile(), operation, code);
+    }
+    staged_.clear();
     context_.runner.Push(task);
     if (!replay_ && context_.Description().options.show_save_tips) {
         context_.view.ShowSaveWait();
@@ -46,6 +51,7 @@ bool PageActions::Queue(int task) {
 }
 
 bool PageActions::StoreAndQueue(std::string_view key_name, int value, int task) {
+    const std::lock_guard lock(context_.page_mutex);
     const bool stored =
         context_.db.SetConfigValue(context_.state.CurrentProfile(), key_name, std::to_string(value));
     Queue(task);
@@ -53,7 +59,7 @@ bool PageActions::StoreAndQueue(std::string_view key_name, int value, int task) 
 }
 
 void PageActions::Track(const Operation& operation, int task) {
-    context_.unsent.Track(context_.CurrentDeviceType(), context_.state.CurrentProfile(), operation, task);
+    staged_.emplace_back(operation, task);
 }
 
 bool PageActions::Ask(int title, int message) {
@@ -65,6 +71,7 @@ bool PageActions::SetReportRate(int code) {
     if (!protocol::IsReportRateCode(code)) {
         return false;
     }
+    const std::lock_guard lock(context_.page_mutex);
     const int profile = context_.state.CurrentProfile();
     const bool stored = context_.db.SetConfigValue(profile, key::kReportRateWireless, std::to_string(code));
     Track({Operation::Kind::kReportRate, 0, code, {}}, kTaskSendReportRate);
@@ -75,6 +82,7 @@ bool PageActions::ResetReportRate() {
     // The report-rate capability stays what the mouse reported: the
     // description's default is a rate code, not a capability.
     const auto defaults = context_.Defaults();
+    const std::lock_guard lock(context_.page_mutex);
     if (!defaults || !defaults->report_rate) {
         Queue(app::kTaskSendReportRate);
         return false;
@@ -83,6 +91,9 @@ bool PageActions::ResetReportRate() {
     const bool wireless =
         context_.db.SetConfigValue(profile, key::kReportRateWireless, *defaults->report_rate);
     const bool wired = context_.db.SetConfigValue(profile, key::kReportRate, *defaults->report_rate);
+    // An older rate that waits for the mouse must not come back after this.
+    Track({Operation::Kind::kReportRate, 0, protocol::LoadConfigInt(context_.db, profile, key::kReportRate), {}},
+          kTaskSendReportRate);
     Queue(app::kTaskSendReportRate);
     return wired && wireless;
 }
@@ -141,6 +152,7 @@ bool PageActions::SetDpiStageCount(int count) {
     if (count < 1 || count > protocol::kMaxDpiStages) {
         return false;
     }
+    const std::lock_guard lock(context_.page_mutex);
     const int profile = context_.state.CurrentProfile();
     bool stored = context_.db.SetConfigValue(profile, key::kDpiCount, std::to_string(count));
     int index = protocol::LoadConfigInt(context_.db, profile, key::kDpiIndex);
@@ -158,9 +170,12 @@ bool PageActions::SetDpiActiveStage(int stage) {
     if (!IsStage(stage)) {
         return false;
     }
+    const std::lock_guard lock(context_.page_mutex);
     const int profile = context_.state.CurrentProfile();
     const bool stored = context_.db.SetConfigValue(profile, key::kDpiIndex, std::to_string(stage));
-    if (stage != context_.state.Shown().index) {
+    // A change sent again after a read-back always goes: the stage shown may
+    // already be the stored one while the mouse is on another.
+    if (replay_ || stage != context_.state.Shown().index) {
         context_.state.SetShownIndex(stage);
         Track({Operation::Kind::kDpiActive, 0, stage, {}}, kTaskSendDpiStages);
         Queue(app::kTaskSendDpiStages);
@@ -194,6 +209,7 @@ bool PageActions::ResetDpi() {
 
 template <class Change>
 bool PageActions::ChangeLightRow(const Operation& operation, Change change) {
+    const std::lock_guard lock(context_.page_mutex);
     const int profile = context_.state.CurrentProfile();
     const int effect = context_.state.CurrentEffect();
     auto row = context_.db.GetLightRow(profile, effect);
@@ -211,6 +227,7 @@ bool PageActions::SetLightingEffect(int effect) {
     if (effect < 0 || effect > protocol::kHighestLightEffect) {
         return false;
     }
+    const std::lock_guard lock(context_.page_mutex);
     const int profile = context_.state.CurrentProfile();
     context_.state.SetCurrentEffect(effect);
     const bool has_row = context_.db.GetLightRow(profile, effect).has_value();
@@ -265,6 +282,7 @@ bool PageActions::SetButtonBinding(store::ButtonBinding binding) {
 }
 
 bool PageActions::StoreBinding(store::ButtonBinding binding) {
+    const std::lock_guard lock(context_.page_mutex);
     binding.profile = context_.state.CurrentProfile();
     binding.fn_layer = 0;
     const bool removes = binding.macro_value == 0 && binding.macro_value2 == 0;
@@ -292,6 +310,7 @@ bool PageActions::ResetButton(int key_code) {
 }
 
 bool PageActions::ResetAllButtons() {
+    const std::lock_guard lock(context_.page_mutex);
     const bool stored = context_.db.DeleteBindings(context_.state.CurrentProfile());
     Track({Operation::Kind::kButtonsReset, 0, 0, {}}, kTaskSendButtons);
     Queue(app::kTaskSendButtons);
@@ -307,6 +326,7 @@ void PageActions::QueueMacroTransfer(int macro_id) {
 }
 
 bool PageActions::SetMacroRecords(int macro_id, std::vector<store::MacroRecord> records) {
+    const std::lock_guard lock(context_.page_mutex);
     if (!context_.db.GetMacro(macro_id)) {
         return false;
     }
@@ -322,6 +342,7 @@ bool PageActions::SetMacroRecords(int macro_id, std::vector<store::MacroRecord> 
 }
 
 bool PageActions::SetMacroSettings(const store::MacroEntry& settings) {
+    const std::lock_guard lock(context_.page_mutex);
     const std::optional<store::MacroEntry> stored_macro = context_.db.GetMacro(settings.macro_id);
     if (!stored_macro) {
         return false;
@@ -336,6 +357,7 @@ bool PageActions::SetMacroSettings(const store::MacroEntry& settings) {
 }
 
 bool PageActions::DeleteMacro(int macro_id) {
+    const std::lock_guard lock(context_.page_mutex);
     if (!context_.db.GetMacro(macro_id)) {
         return false;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/operation.h"
 #include "store/records.h"
 
 namespace mousedeck::app {
@@ -31,9 +33,9 @@ inline constexpr int kLightingResetMessage = 275;
 // nothing queued. The resets and the factory reset ask first
 // (UserView::AskMessageBox) and answer false when the user cancels.
 //
-// User-interface thread; the database is shared with the worker under its
-// own lock.
-struct Operation;
+// The user-interface thread, and the worker for the controller's replay of
+// kept changes after a read-back; the two are serialised by the context's
+// page lock, and the database is shared with the worker under its own lock.
 
 class PageActions {
 public:
@@ -128,6 +130,9 @@ private:
 
     const AppContext& context_;
     const bool replay_;
+    // Changes made by the operation in progress, handed to the unsent
+    // changes when its task is queued (after the store).
+    std::vector<std::pair<Operation, int>> staged_;
 };
 
 }  // namespace mousedeck::app

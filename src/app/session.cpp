@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,11 +70,6 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, SessionErr
     }
     shell::ChooseStartupLanguage(session->language_, session->settings_, list.languages,
                                  shell::UserInterfaceLanguage(shell::LocaleEnvironment::FromProcess()));
-    // Settings and changes live there: without it every change would be lost.
-    if (auto problem = DataFolderProblem(session->paths_)) {
-        error = Failed(SessionFailure::kDataFolder, *problem);
-        return nullptr;
-    }
     if (options.simulate) {
         std::string message;
         session->simulation_ =
@@ -82,6 +78,11 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, SessionErr
             error = Failed(SessionFailure::kSimulation, message);
             return nullptr;
         }
+    }
+    // Settings and changes live there: without it every change would be lost.
+    if (auto problem = DataFolderProblem(session->paths_)) {
+        error = Failed(SessionFailure::kDataFolder, *problem);
+        return nullptr;
     }
     return session;
 }
@@ -136,6 +137,7 @@ bool Session::Start(UserView& view, SessionError& error, StartOptions start) {
 }
 
 update::UpdateService& Session::EnableUpdates(update::UpdateObserver& observer) {
+    assert(controller_ && "EnableUpdates needs a started session");
     if (updates_) {
         return *updates_;
     }

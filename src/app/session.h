@@ -69,8 +69,8 @@ public:
     // session.
     bool Start(UserView& view, SessionError& error, StartOptions start = {});
 
-    // Wires tasks 23, 24, 26 and 27 to the update service (before or after
-    // Start). `observer` must outlive the session.
+    // Wires tasks 23, 24, 26 and 27 to the update service; after Start.
+    // `observer` must outlive the session.
     update::UpdateService& EnableUpdates(update::UpdateObserver& observer);
     // Null until EnableUpdates.
     update::UpdateService* Updates() { return updates_.get(); }

@@ -28,12 +28,27 @@ void UnsentChanges::TaskStarted(int code) {
 void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type, int profile) {
     std::lock_guard lock(mutex_);
     const bool acknowledged = outcome == TaskOutcome::kAcknowledged;
-    if (acknowledged && (code == kTaskWriteAllSettings || code == kTaskFactoryReset)) {
-        // Every setting of the profile went to the mouse (or was reset).
+    if (acknowledged && (code == kTaskWriteAllSettings || code == kTaskFactoryReset ||
+                         code == kTaskResetDpi || code == kTaskRestoreLighting)) {
+        // Every setting of the profile went to the mouse, or the mouse was
+        // reset (wholly, its DPI stages or its lighting): what waited for
+        // those settings is settled.
         auto& entries = EntriesOf(device_type);
         const std::size_t before = entries.size();
         std::erase_if(entries, [&](const PendingWrites::Entry& entry) {
-            return code == kTaskFactoryReset || entry.profile == profile;
+            using Kind = Operation::Kind;
+            const Kind kind = entry.operation.kind;
+            switch (code) {
+                case kTaskFactoryReset:
+                    return true;
+                case kTaskResetDpi:
+                    return entry.profile == profile && (kind == Kind::kDpiValue || kind == Kind::kDpiCount ||
+                                                        kind == Kind::kDpiActive || kind == Kind::kDpiColour);
+                case kTaskRestoreLighting:
+                    return entry.profile == profile && IsLightingChange(kind);
+                default:
+                    return entry.profile == profile;
+            }
         });
         if (entries.size() != before) {
             Save(device_type);
@@ -64,6 +79,9 @@ void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type,
             const bool was_kept = std::erase_if(entries, same) > 0;
             if (was_kept) {
                 delivered_.push_back(sent.operation);
+                if (delivered_.size() > PendingWrites::kMaxEntries) {
+                    delivered_.erase(delivered_.begin());
+                }
             }
             if (was_kept || std::erase_if(entries, older) > 0) {
                 changed_products.push_back(sent.device_type);
@@ -107,6 +125,32 @@ bool UnsentChanges::IsKept(int device_type, int profile, const Operation& operat
     return std::any_of(entries.begin(), entries.end(), [&](const PendingWrites::Entry& entry) {
         return entry.profile == profile && entry.operation == operation;
     });
+}
+
+std::vector<Operation> UnsentChanges::ToRestore(int device_type, int profile) {
+    std::vector<Operation> operations = Kept(device_type, profile);
+    std::lock_guard lock(mutex_);
+    for (const InFlight& entry : in_flight_) {
+        if (!entry.started && entry.device_type == device_type && entry.profile == profile) {
+            operations.push_back(entry.operation);
+        }
+    }
+    return operations;
+}
+
+void UnsentChanges::KeepUnstarted() {
+    std::lock_guard lock(mutex_);
+    std::vector<int> products;
+    for (const InFlight& entry : in_flight_) {
+        PendingWrites::Add(EntriesOf(entry.device_type), {entry.profile, entry.operation});
+        products.push_back(entry.device_type);
+    }
+    in_flight_.clear();
+    std::sort(products.begin(), products.end());
+    products.erase(std::unique(products.begin(), products.end()), products.end());
+    for (const int product : products) {
+        Save(product);
+    }
 }
 
 std::vector<Operation> UnsentChanges::TakeDelivered() {

@@ -54,9 +54,16 @@ public:
     bool Keep(int device_type, int profile, const std::vector<Operation>& operations);
     // What is kept for the profile, in the order it was made.
     std::vector<Operation> Kept(int device_type, int profile);
+    // What a read-back has just overwritten and must be stored again: what
+    // is kept, then what was stored but is still waiting for its task.
+    std::vector<Operation> ToRestore(int device_type, int profile);
+    // The worker stopped: what was stored but never sent is kept for the
+    // next start.
+    void KeepUnstarted();
     bool IsKept(int device_type, int profile, const Operation& operation);
     // Kept changes that were sent again and acknowledged since the last
-    // call (each once): a front end may say that they reached the mouse.
+    // call (each once, the latest kMaxEntries): a front end may say that they
+    // reached the mouse.
     std::vector<Operation> TakeDelivered();
 
 private:

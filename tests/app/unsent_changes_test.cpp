@@ -92,6 +92,23 @@ TEST_F(UnsentChangesTest, WritingTheWholeProfileOrAFactoryResetDeliversEverythin
     }
 }
 
+TEST_F(UnsentChangesTest, WhatAReadBackOverwroteBeforeItsTaskRanIsRestoredAndKeptAtStop) {
+    const Operation kept{Kind::kDebounce, 0, 9, {}};
+    const Operation waiting{Kind::kDpiValue, 0, 1600, {}};
+    const Operation other_profile{Kind::kSleep, 0, 12, {}};
+    {
+        UnsentChanges unsent = Fresh();
+        unsent.Keep(kProduct, kProfile, {kept});
+        unsent.Track(kProduct, kProfile, waiting, kTaskSendDpiStages);
+        unsent.Track(kProduct, kProfile + 1, other_profile, kTaskSendPower);
+        EXPECT_EQ(unsent.ToRestore(kProduct, kProfile), (std::vector<Operation>{kept, waiting}));
+        unsent.KeepUnstarted();  // the worker stopped before either task ran
+    }
+    UnsentChanges unsent = Fresh();
+    EXPECT_EQ(unsent.Kept(kProduct, kProfile), (std::vector<Operation>{kept, waiting}));
+    EXPECT_EQ(unsent.Kept(kProduct, kProfile + 1), std::vector<Operation>{other_profile});
+}
+
 // The controller: a change made while the mouse is away behind its receiver
 // survives the read-back that follows its return and reaches the mouse.
 class UnsentReadBackTest : public AppFixture {};
@@ -104,16 +121,24 @@ TEST_F(UnsentReadBackTest, ReadBackAfterTheMouseReturnsDoesNotOverwriteAChangeIt
 
     ASSERT_TRUE(Actions().SetDebounce(9));
     ASSERT_TRUE(WaitForTask(kTaskSendDebounce, TaskOutcome::kNotAcknowledged));
+    // The stage the page shows becomes the stored one before the read-back;
+    // the mouse is still on its own.
+    constexpr int kStage = kMouseStageIndex - 1;
+    ASSERT_TRUE(Actions().SetDpiActiveStage(kStage));
+    ASSERT_TRUE(WaitForTask(kTaskSendDpiStages, TaskOutcome::kNotAcknowledged));
     Idle();
-    ASSERT_EQ(controller->Unsent().Kept(kW1, controller->CurrentProfile()).size(), 1u);
+    ASSERT_EQ(controller->Unsent().Kept(kW1, controller->CurrentProfile()).size(), 2u);
     EXPECT_EQ(Mouse(kW1).State().PayloadOf(0x07)[3], kMouseDebounce);
 
     Mouse(kW1).SetMousePower(true);
     ASSERT_TRUE(view.WaitForLine("Connected 101 1"));
     ASSERT_TRUE(WaitForTask(kTaskSendDebounce, TaskOutcome::kAcknowledged));
+    ASSERT_TRUE(WaitForTask(kTaskSendDpiStages, TaskOutcome::kAcknowledged));
     Idle();
     EXPECT_EQ(Key(store::config_key::kButtonRespondTime), "9");
     EXPECT_EQ(Mouse(kW1).State().PayloadOf(0x07)[3], 9);
+    EXPECT_EQ(Key(store::config_key::kDpiIndex), std::to_string(kStage));
+    EXPECT_EQ(Mouse(kW1).State().PayloadOf(0x03)[0] >> 4, kStage);  // high nibble: the active stage
     EXPECT_TRUE(controller->Unsent().Kept(kW1, controller->CurrentProfile()).empty());
 }
 
