@@ -127,8 +127,11 @@ void Delete(Session& session, int id, Report& report) {
         Edit(macros::MacroEditStatus::kNoSuchMacro, id, report);
         return;
     }
-    const ActionOutcome outcome =
+    ActionOutcome outcome =
         session.Perform([id](app::PageActions& actions) { return actions.DeleteMacro(id); });
+    // The core keeps the freed buttons' default functions for the next run
+    // that reaches the mouse.
+    outcome.kept = outcome.NotTaken();
     Conclude(outcome, session, report);
 }
 
