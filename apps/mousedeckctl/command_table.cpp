@@ -167,7 +167,7 @@ Events, one word each ('edit' replaces all of a macro's events):
                     the left-hand keys; rctrl, rshift, ralt, rwin the right
   +lb  -lb  lb      a mouse button: lb, rb, mb, back, forward
   t50  50ms         a delay of 1-10000 ms
-For example: macro new Copy +ctrl c -ctrl. After 'new' and 'edit' a word of
+For example: macro new Paste +ctrl v -ctrl. After 'new' and 'edit' a word of
 one dash is an event (-h releases h); options there take two dashes. A macro
 holds at most 200 events and delays, and the mouse takes at most 101 key and
 button events.

@@ -204,8 +204,11 @@ void SetRecords(Session& session, int id, std::vector<store::MacroRecord> record
         return actions.SetMacroRecords(id, std::move(records));
     });
     report.Json()["records"] = count;
-    report.Line("macro " + std::to_string(id) + ": " + std::to_string(count) + " records, " +
-                std::to_string(events) + " key and button events");
+    const auto counted = [](std::size_t number, const std::string& what) {
+        return std::to_string(number) + " " + what + (number == 1 ? "" : "s");
+    };
+    report.Line("macro " + std::to_string(id) + ": " + counted(count, "record") + ", " +
+                counted(static_cast<std::size_t>(events), "key and button event"));
     Conclude(outcome, session, report);
 }
 

@@ -72,6 +72,7 @@ TEST_F(CtlMacroTest, MakingEditingAndSettingMacrosFromTheShell) {
         {{"macro", "set", "1", "delay", "fixed", "25"}, 0, "delay when recording fixed 25 ms"},
         {{"macro", "set", "1", "delay", "none"}, 0, "delay when recording none"},
         {{"macro", "set", "1", "play", "999"}, 0, "play 999 times"},
+        {{"macro", "new", "One", "+f5"}, 0, "macro 4: 1 record, 1 key and button event"},
         // refusals
         {{"macro", "new", "", "a"}, 2, "a macro name cannot be empty"},
         {{"macro", "new", "Bad", "a", "+nokey"}, 2, "'+nokey': names no key, button or delay"},
@@ -94,7 +95,7 @@ TEST_F(CtlMacroTest, MakingEditingAndSettingMacrosFromTheShell) {
         // nothing refused was stored
         {{"macro", "list"}, 0, "3  Dashes  (4 records)"},
     });
-    EXPECT_EQ(SimJson({"macro", "list"})["macros"].size(), 3u);
+    EXPECT_EQ(SimJson({"macro", "list"})["macros"].size(), 4u);
     const json tap = SimJson({"macro", "show", "1"});
     EXPECT_EQ(tap["play_type"], 0);
     EXPECT_EQ(tap["play_times"], 999);
