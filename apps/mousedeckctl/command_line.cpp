@@ -30,6 +30,12 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
     return false;
 }
 
+// After "macro new" and "macro edit" the words are events, and "-a" (release
+// a), "-h" and "-y" among them are events too; options there take two dashes.
+bool TakesEventWords(const std::vector<std::string>& words) {
+    return words.size() >= 2 && words[0] == "macro" && (words[1] == "new" || words[1] == "edit");
+}
+
 ParsedCommandLine Error(std::string message) {
     return {std::nullopt, std::move(message)};
 }
@@ -49,7 +55,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     bool options_ended = false;
     for (std::size_t k = 0; k < arguments.size(); ++k) {
         const std::string& word = arguments[k];
-        if (options_ended || !IsOption(word)) {
+        const bool event_word = TakesEventWords(invocation.words) && !word.starts_with("--");
+        if (options_ended || event_word || !IsOption(word)) {
             invocation.words.push_back(word);
             continue;
         }

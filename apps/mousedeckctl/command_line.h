@@ -36,7 +36,8 @@ struct ParsedCommandLine {
 
 // Options may stand anywhere among the words; "--" ends them, so a word
 // after it is taken as it is (a profile named "--all"). A word of a dash
-// followed by a digit is a word, not an option ("-5").
+// followed by a digit is a word, not an option ("-5"); so is every word of
+// one dash after "macro new" or "macro edit" (an event: "-a" releases a).
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 }  // namespace mousedeck::ctl

@@ -22,7 +22,7 @@ Commands:
   lighting effect|brightness|speed|colour|reset ...
   button list|set|reset ...
   profile list|use|rename|export|import ...
-  macro list|show|rename|delete|export|import ...
+  macro list|show|new|edit|set|rename|delete|export|import ...
   monitor [--seconds N]                    print DPI, connection and battery changes as they come
   update check|install --yes               a newer version of this program, and its installer
   firmware check|flash --yes [--file F]    a newer mouse firmware; write it, or an image or archive F
@@ -151,10 +151,32 @@ mouse, or a running 'monitor' at once.
 
 constexpr std::string_view kMacroHelp = R"(Usage: mousedeckctl macro list
        mousedeckctl macro show <id>
+       mousedeckctl macro new <name> [<event>...]
+       mousedeckctl macro edit <id> <event>...
+       mousedeckctl macro set <id> play once|<count>|mode1|mode2
+       mousedeckctl macro set <id> delay none|recorded|fixed <ms>
        mousedeckctl macro rename <id> <name>
        mousedeckctl macro delete <id>
        mousedeckctl macro export <file> [--format a|b] [--macro <id>]
        mousedeckctl macro import <file> [--format a|b]
+
+Events, one word each ('edit' replaces all of a macro's events):
+  +a  -a  a         press, release, or press and release a key (key names
+                    as for 'button set ... key': a, f5, num7, enter, ...)
+  +ctrl  -rshift    modifiers by their key names: ctrl, shift, alt, win are
+                    the left-hand keys; rctrl, rshift, ralt, rwin the right
+  +lb  -lb  lb      a mouse button: lb, rb, mb, back, forward
+  t50  50ms         a delay of 1-10000 ms
+For example: macro new Paste +ctrl v -ctrl. After 'new' and 'edit' a word of
+one dash is an event (-h releases h); options there take two dashes. A macro
+holds at most 200 events and delays, and the mouse takes at most 101 key and
+button events.
+
+'play' sets how a button plays the macro: once, a count (1-999; 1-255 for
+device types above 200), mode1 (repeat while held) or mode2 (press to start,
+press again to stop). 'delay' is the delay mode of recording in the window.
+Changes reach the mouse through the buttons of the current profile that play
+the macro.
 
 Macros are shared by all profiles. 'rename' also renames the buttons of the
 current profile that play the macro; after 'delete' buttons bound to it get

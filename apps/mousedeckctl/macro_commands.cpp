@@ -1,8 +1,11 @@
 #include "pages/macros/macro_commands.h"
 #include "commands.h"
 #include "conclusion.h"
+#include "pages/macros/macro_event_words.h"
 #include "pages/macros/macro_export.h"
 #include "pages/macros/macro_import.h"
+#include "pages/macros/macro_records.h"
+#include "pages/macros/macro_setting_words.h"
 #include "pages/performance/value_words.h"
 
 namespace mousedeck::ctl {
@@ -11,6 +14,10 @@ namespace {
 namespace macros = pages::macros;
 using macros::MacroFileFormat;
 using macros::MacroFileStatus;
+
+// Language texts of the macro page's play choices.
+constexpr int kRepeatWhileHeldText = 365;
+constexpr int kPressToStartAndStopText = 366;
 
 std::optional<int> ParseMacroId(const std::string& word, Report& report) {
     const std::optional<int> id = pages::performance::ParseWholeNumber(word);
@@ -69,6 +76,9 @@ void List(Session& session, Report& report) {
         report.Line(std::to_string(entry.macro.macro_id) + "  " + entry.shown_name + "  (" +
                     std::to_string(entry.record_count) + " records)");
     }
+    if (list.empty()) {
+        report.Line("No macros; make one with 'macro new <name>' or read a file with 'macro import <file>'.");
+    }
     report.Json()["macros"] = list;
 }
 
@@ -80,6 +90,9 @@ void Show(Session& session, int id, Report& report) {
         return;
     }
     const store::MacroEntry& macro = details->macro;
+    const std::string play =
+        macros::PlayWords(macro, session.Text(kRepeatWhileHeldText, "Repeat while held"),
+                          session.Text(kPressToStartAndStopText, "Press to start, press again to stop"));
     auto& json = report.Json();
     json["id"] = macro.macro_id;
     json["name"] = details->shown_name;
@@ -87,19 +100,33 @@ void Show(Session& session, int id, Report& report) {
     json["play_times"] = macro.play_times;
     json["delay_type"] = macro.delay_type;
     json["delay_time"] = macro.delay_time;
-    report.Line(std::to_string(macro.macro_id) + "  " + details->shown_name + "  play " +
-                std::to_string(macro.play_type) + " x" + std::to_string(macro.play_times) + ", delay " +
-                std::to_string(macro.delay_type) + "/" + std::to_string(macro.delay_time) + " ms");
+    json["play"] = play;
+    json["delay"] = macros::DelayWords(macro);
+    report.Line(std::to_string(macro.macro_id) + "  " + details->shown_name);
+    report.Line("play: " + play);
+    report.Line("delay when recording: " + json["delay"].get<std::string>());
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    std::string words;
+    bool all_have_words = true;
     for (const store::MacroRecord& record : details->records) {
+        const std::string event = macros::RecordWords(record);
+        const std::string word = macros::EventWordOf(record);
+        all_have_words = all_have_words && !word.empty();
+        words += (words.empty() ? "" : " ") + word;
         records.push_back({{"index", record.record_index},
                            {"type", record.type},
                            {"value", record.value},
-                           {"delay", record.delay_time},
-                           {"desc", record.desc}});
-        report.Line("  " + std::to_string(record.record_index) + "  type " + std::to_string(record.type) +
-                    "  value " + std::to_string(record.value) + "  " + std::to_string(record.delay_time) +
-                    " ms  " + record.desc);
+                           {"timestamp", record.delay_time},
+                           {"delay", record.delay_time},  // the earlier name of the timestamp
+                           {"desc", record.desc},
+                           {"event", event},
+                           {"word", word}});
+        report.Line("  " + std::to_string(record.record_index) + "  " + event);
+    }
+    if (details->records.empty()) {
+        report.Line("  no events");
+    } else if (all_have_words) {
+        report.Line("as words: " + words);
     }
     json["records"] = records;
 }
@@ -168,6 +195,59 @@ void Import(Session& session, const std::string& file, std::optional<MacroFileFo
     }
 }
 
+// Records go through the page operation, so the buttons that play the
+// macro send it again.
+void SetRecords(Session& session, int id, std::vector<store::MacroRecord> records, Report& report) {
+    const std::size_t count = records.size();
+    const int events = macros::CountEvents(records);
+    const ActionOutcome outcome = session.Perform([id, &records](app::PageActions& actions) {
+        return actions.SetMacroRecords(id, std::move(records));
+    });
+    report.Json()["records"] = count;
+    const auto counted = [](std::size_t number, const std::string& what) {
+        return std::to_string(number) + " " + what + (number == 1 ? "" : "s");
+    };
+    report.Line("macro " + std::to_string(id) + ": " + counted(count, "record") + ", " +
+                counted(static_cast<std::size_t>(events), "key and button event"));
+    Conclude(outcome, session, report);
+}
+
+void New(Session& session, const std::string& name, std::vector<store::MacroRecord> records, Report& report) {
+    const int id = session.Controller().Database().AddMacro(name);
+    if (id <= 0) {
+        Edit(macros::MacroEditStatus::kDatabaseFailed, id, report);
+        return;
+    }
+    report.Json()["id"] = id;
+    report.Line("made macro " + std::to_string(id) + " " + name);
+    SetRecords(session, id, std::move(records), report);
+}
+
+void Set(Session& session, int id, std::span<const std::string> words, Report& report) {
+    const std::optional<store::MacroEntry> current = session.Controller().Database().GetMacro(id);
+    if (!current) {
+        Edit(macros::MacroEditStatus::kNoSuchMacro, id, report);
+        return;
+    }
+    const macros::MacroSettingsParse parse =
+        macros::ParseMacroSettingWords(words, *current, session.Controller().CurrentDeviceType());
+    if (!parse.settings) {
+        UsageOf("macro", parse.error, report);
+        return;
+    }
+    const store::MacroEntry settings = *parse.settings;
+    const ActionOutcome outcome = session.Perform(
+        [&settings](app::PageActions& actions) { return actions.SetMacroSettings(settings); });
+    const std::string play =
+        macros::PlayWords(settings, session.Text(kRepeatWhileHeldText, "Repeat while held"),
+                          session.Text(kPressToStartAndStopText, "Press to start, press again to stop"));
+    report.Json()["play"] = play;
+    report.Json()["delay"] = macros::DelayWords(settings);
+    report.Line("macro " + std::to_string(id) + ": play " + play + ", delay when recording " +
+                macros::DelayWords(settings));
+    Conclude(outcome, session, report);
+}
+
 }  // namespace
 
 void RunMacro(const Invocation& invocation, std::span<const std::string> args, Report& report) {
@@ -175,10 +255,13 @@ void RunMacro(const Invocation& invocation, std::span<const std::string> args, R
     const std::size_t count = args.size();
     const bool known = (what == "list" && count == 1) || (what == "show" && count == 2) ||
                        (what == "rename" && count == 3) || (what == "delete" && count == 2) ||
-                       (what == "export" && count == 2) || (what == "import" && count == 2);
+                       (what == "export" && count == 2) || (what == "import" && count == 2) ||
+                       (what == "new" && count >= 2) || (what == "edit" && count >= 3) ||
+                       (what == "set" && count >= 4);
     if (!known) {
         UsageOf("macro",
-                "macro takes list, show <id>, rename <id> <name>, delete <id>, "
+                "macro takes list, show <id>, new <name> [<event>...], edit <id> <event>..., "
+                "set <id> play|delay <value>, rename <id> <name>, delete <id>, "
                 "export <file> [--format a|b] [--macro <id>] or import <file> [--format a|b]",
                 report);
         return;
@@ -193,14 +276,23 @@ void RunMacro(const Invocation& invocation, std::span<const std::string> args, R
         return;
     }
     std::optional<int> id;
-    if (what == "show" || what == "rename" || what == "delete") {
+    if (what == "show" || what == "rename" || what == "delete" || what == "edit" || what == "set") {
         if (!(id = ParseMacroId(args[1], report))) {
             return;
         }
     }
-    if (what == "rename" && args[2].empty()) {
+    if ((what == "rename" && args[2].empty()) || (what == "new" && args[1].empty())) {
         UsageOf("macro", "a macro name cannot be empty", report);
         return;
+    }
+    // The events are checked before anything is stored.
+    macros::MacroEventsParse events;
+    if (what == "new" || what == "edit") {
+        events = macros::ParseMacroEvents(args.subspan(2), macros::TimestampNow());
+        if (!events.records) {
+            UsageOf("macro", events.error, report);
+            return;
+        }
     }
     if (what == "import" && invocation.Has("macro")) {
         UsageOf("macro", "import takes no --macro", report);
@@ -237,6 +329,16 @@ void RunMacro(const Invocation& invocation, std::span<const std::string> args, R
              report);
     } else if (what == "delete") {
         Delete(*session, *id, report);
+    } else if (what == "new") {
+        New(*session, args[1], std::move(*events.records), report);
+    } else if (what == "edit") {
+        if (!db.GetMacro(*id)) {
+            Edit(macros::MacroEditStatus::kNoSuchMacro, *id, report);
+        } else {
+            SetRecords(*session, *id, std::move(*events.records), report);
+        }
+    } else if (what == "set") {
+        Set(*session, *id, args.subspan(2), report);
     } else if (what == "export") {
         Export(*session, args[1], format, id, report);
     } else {
