@@ -95,6 +95,22 @@ void SetButton(const Invocation& invocation, std::span<const std::string> args, 
     Conclude(outcome, *session, report);
 }
 
+// The question before one button's reset is about that button alone; the
+// window's question speaks of all of them.
+void RefuseOneButtonReset(Session& session, int key_code, Report& report) {
+    for (const ButtonRow& row : ReadButtons(session)) {
+        if (row.key_code == key_code) {
+            report.Usage("Restore the default function of " + row.name + " (" + std::to_string(key_code) +
+                         ")?" +
+                         (row.assigned ? " Its assignment (" + row.function + ") will be removed." : "") +
+                         " Nothing was changed; add --yes to confirm.");
+            return;
+        }
+    }
+    report.Usage("Restore the default function of key code " + std::to_string(key_code) +
+                 "? Nothing was changed; add --yes to confirm.");
+}
+
 void ResetButtons(const Invocation& invocation, std::span<const std::string> args, Report& report) {
     const bool all = invocation.Has("all");
     if (all == (args.size() == 1) || args.size() > 1) {
@@ -110,7 +126,11 @@ void ResetButtons(const Invocation& invocation, std::span<const std::string> arg
     if (!all && !button) {
         return;
     }
-    if (!session->Confirm(buttons::kResetQuestionTitle, buttons::kResetQuestionMessage)) {
+    if (!all && !invocation.yes) {
+        RefuseOneButtonReset(*session, button->key_value, report);
+        return;
+    }
+    if (all && !session->Confirm(buttons::kResetQuestionTitle, buttons::kResetQuestionMessage)) {
         RefuseUnconfirmed(buttons::kResetQuestionTitle, buttons::kResetQuestionMessage, *session, report);
         return;
     }

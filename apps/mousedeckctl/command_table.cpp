@@ -37,7 +37,9 @@ Options:
 
 Exit status: 0 done and acknowledged by the mouse; 1 stored but not
 acknowledged, or the mouse is not connected (the value is kept and goes with
-the next write); 2 usage error; 3 no supported device. For update and
+the next write); 2 what was typed cannot be used (usage, a macro or file
+that is not there or not such a file); 3 no supported device; 4 this computer
+failed (permission, disk, the settings database). For update and
 firmware: 0 also when already up to date; 1 when the server is not reachable
 or gives no version, the download or the flash failed.
 See mousedeckctl(1) and 'mousedeckctl <command> --help'.
@@ -116,15 +118,17 @@ The primary button (0) always keeps its function. Resets ask first: add --yes.
 constexpr std::string_view kProfileHelp = R"(Usage: mousedeckctl profile list
        mousedeckctl profile use <1-4>
        mousedeckctl profile rename <1-4> <name>
-       mousedeckctl profile export <file>
-       mousedeckctl profile import <file>
+       mousedeckctl profile export <file|->
+       mousedeckctl profile import <file|->
 
 'use' makes the profile current and active and writes all of its settings
 to the mouse. 'export' writes the current profile to an XML file; 'import'
 reads one into the current profile, renames it after the file and writes
 all of its settings to the mouse. An import leaves the primary button (0)
 at its function and skips buttons this mouse does not have, and says so.
-Profiles need a connected mouse.
+'-' is standard output for export, standard input for import (which keeps
+the profile's name). A name has 1 to 64 characters, not only blanks, and no
+control characters. Profiles need a connected mouse.
 )";
 
 constexpr std::string_view kMonitorHelp = R"(Usage: mousedeckctl monitor [--seconds N]
@@ -158,7 +162,7 @@ constexpr std::string_view kMacroHelp = R"(Usage: mousedeckctl macro list
        mousedeckctl macro rename <id> <name>
        mousedeckctl macro delete <id>
        mousedeckctl macro export <file> [--format a|b] [--macro <id>]
-       mousedeckctl macro import <file> [--format a|b]
+       mousedeckctl macro import <file|-> [--format a|b]
 
 Events, one word each ('edit' replaces all of a macro's events):
   +a  -a  a         press, release, or press and release a key (key names
@@ -181,7 +185,8 @@ the macro.
 Macros are shared by all profiles. 'rename' also renames the buttons of the
 current profile that play the macro; after 'delete' buttons bound to it get
 their default function. Format a holds one macro (--macro), format b every
-macro (the default without --macro); import reads either unless told.
+macro (the default without --macro); import reads either unless told, and
+'-' reads standard input.
 )";
 
 constexpr std::string_view kUpdateHelp = R"(Usage: mousedeckctl update check
@@ -202,7 +207,10 @@ exists. 'flash' downloads a newer one and writes it into the mouse, or with
 is never cut short: an interrupt waits until it is done. Progress shows as a
 bar on a terminal. Exit status 0 when written (or already up to date), 1 when
 the server is not reachable, the download failed or the mouse refused the
-image, 2 for a file that holds no image, 3 without a connected mouse.
+image, 2 for a file that holds no image, 3 without a connected mouse. The
+image has no header to check: refused before writing are only an empty file,
+more than 4 MiB (archive) or 1 MiB (image), a zip archive with no files or
+not exactly one .bin image, and text (XML, HTML, a note).
 )";
 
 constexpr std::array<CommandGroup, 12> kGroups = {{

@@ -52,7 +52,7 @@ void Conclude(const ActionOutcome& outcome, Session& session, Report& report) {
         return;
     }
     if (!outcome.accepted) {
-        report.Fail(kExitNotAcknowledged, "the setting could not be stored in the settings database");
+        report.Fail(kExitSystem, "the setting could not be stored in the settings database");
         return;
     }
     if (outcome.NotTaken()) {

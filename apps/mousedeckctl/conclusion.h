@@ -9,7 +9,7 @@ namespace mousedeck::ctl {
 // what it changed:
 //   a question refused for want of --yes   exit 2, the question and the hint
 //   a refusal shown (no connected mouse)    exit 3, its message
-//   the operation refused or not stored     exit 1
+//   the operation refused or not stored     exit 4
 //   a task the mouse did not acknowledge,
 //   or nothing sent (not connected)         exit 1: the value is kept and
 //                                           goes with the next write (when

@@ -2,6 +2,7 @@
 
 #include "app/task_code.h"
 #include "commands.h"
+#include "firmware_file_check.h"
 #include "update/local_image.h"
 #include "update_session.h"
 
@@ -82,7 +83,9 @@ void FlashFile(UpdateSession& run, const std::string& file, Report& report) {
     std::optional<std::vector<uint8_t>> image = update::LoadLocalImage(file, folder);
     if (!image) {
         UsageOf("firmware",
-                "'" + file + "' is neither a firmware image (1 byte to 1 MiB) nor a zip archive holding one",
+                "'" + file +
+                    "' is a zip archive that cannot be unpacked, or does not hold exactly one "
+                    "firmware image (.bin) of 1 byte to 1 MiB; nothing was written",
                 report);
         return;
     }
@@ -121,9 +124,23 @@ void RunFirmware(const Invocation& invocation, std::span<const std::string> args
         UsageOf("firmware", "writing firmware replaces the mouse's program: confirm with --yes", report);
         return;
     }
-    if (file && (file->empty() || !std::filesystem::is_regular_file(*file))) {
-        UsageOf("firmware", "no such file: '" + *file + "'", report);
+    if (file && (file->empty() || *file == "-")) {
+        UsageOf("firmware", "--file names the zip archive or image to write (not standard input)", report);
         return;
+    }
+    std::error_code error;
+    const std::filesystem::file_status status =
+        file ? std::filesystem::status(*file, error) : std::filesystem::file_status{};
+    if (file && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        UsageOf("firmware", "'" + *file + "' is not a regular file (a FIFO, device or socket)", report);
+        return;
+    }
+    if (file) {
+        if (const std::optional<FileProblem> problem = CheckFirmwareFile(*file)) {
+            report.Fail(problem->exit_code, problem->message);
+            return;
+        }
     }
     const auto run = UpdateSession::Start(invocation, report, true);
     if (!run) {

@@ -1,12 +1,15 @@
 #include "pages/macros/macro_commands.h"
 #include "commands.h"
 #include "conclusion.h"
+#include "file_problem.h"
 #include "pages/macros/macro_event_words.h"
 #include "pages/macros/macro_export.h"
+#include "pages/macros/macro_file_reader.h"
 #include "pages/macros/macro_import.h"
 #include "pages/macros/macro_records.h"
 #include "pages/macros/macro_setting_words.h"
 #include "pages/performance/value_words.h"
+#include "xml/xml_parser.h"
 
 namespace mousedeck::ctl {
 namespace {
@@ -45,26 +48,32 @@ bool ParseFormat(const Invocation& invocation, std::optional<MacroFileFormat>& f
     return true;
 }
 
-std::string FileWords(MacroFileStatus status) {
+// A macro file that could not be used, naming it.
+std::string FileWords(MacroFileStatus status, const std::string& file) {
+    const std::string shown = ShownFileName(file);
     switch (status) {
         case MacroFileStatus::kOk:
             return "done";
         case MacroFileStatus::kUnreadable:
-            return "the file cannot be read";
+            return "cannot read " + shown;
         case MacroFileStatus::kMalformed:
-            return "the file is not a macro file (not well-formed XML, or no macro root)";
+            return shown + " is not a macro file (not well-formed XML, or no macro root)";
         case MacroFileStatus::kNoMacro:
-            return "the file holds no macro";
+            return shown + " holds no macro (no macroinfo element)";
         case MacroFileStatus::kNoSuchMacro:
             return "no such macro";
         case MacroFileStatus::kWriteFailed:
-            return "the file cannot be written";
+            return "cannot write " + shown;
         case MacroFileStatus::kNotRegularFile:
-            return std::string(kNotRegularFileWords);
+            return file + ": " + std::string(kNotRegularFileWords);
         case MacroFileStatus::kDatabaseFailed:
-            return "some macros could not be stored";
+            return "some macros of " + shown + " could not be stored in the settings database";
     }
     return "";
+}
+
+void NoSuchMacro(int id, Report& report) {
+    report.Usage("no macro has id " + std::to_string(id) + " (see macro list)");
 }
 
 void List(Session& session, Report& report) {
@@ -86,7 +95,7 @@ void Show(Session& session, int id, Report& report) {
     const std::optional<macros::MacroDetails> details =
         macros::ShowMacro(session.Controller().Database(), id, session.Texts());
     if (!details) {
-        report.Fail(kExitNotAcknowledged, "no macro " + std::to_string(id) + " (see macro list)");
+        NoSuchMacro(id, report);
         return;
     }
     const store::MacroEntry& macro = details->macro;
@@ -136,13 +145,13 @@ void Edit(macros::MacroEditStatus status, int id, Report& report) {
         case macros::MacroEditStatus::kOk:
             return;
         case macros::MacroEditStatus::kNoSuchMacro:
-            report.Fail(kExitNotAcknowledged, "no macro " + std::to_string(id) + " (see macro list)");
+            NoSuchMacro(id, report);
             return;
         case macros::MacroEditStatus::kEmptyName:
             report.Usage("a macro name cannot be empty");
             return;
         case macros::MacroEditStatus::kDatabaseFailed:
-            report.Fail(kExitNotAcknowledged, "the settings database refused the change");
+            report.Fail(kExitSystem, "the settings database refused the change");
             return;
     }
 }
@@ -171,9 +180,17 @@ void Export(Session& session, const std::string& file, std::optional<MacroFileFo
         status = macros::ExportMacroFileB(session.Controller().Database(), file);
     }
     report.Json()["file"] = file;
+    if (status == MacroFileStatus::kNoSuchMacro) {
+        NoSuchMacro(*id, report);
+        return;
+    }
+    if (status == MacroFileStatus::kWriteFailed) {
+        const FileProblem problem = WriteProblem(file);
+        report.Fail(problem.exit_code, problem.message);
+        return;
+    }
     if (status != MacroFileStatus::kOk) {
-        report.Fail(status == MacroFileStatus::kNotRegularFile ? kExitUsage : kExitNotAcknowledged,
-                    FileWords(status));
+        report.Fail(kExitUsage, FileWords(status, file));
         return;
     }
     report.Line("written to " + file);
@@ -181,17 +198,26 @@ void Export(Session& session, const std::string& file, std::optional<MacroFileFo
 
 void Import(Session& session, const std::string& file, std::optional<MacroFileFormat> format,
             Report& report) {
+    const InputBytes input = ReadInput(file, xml::kMaxTextSize);
+    if (input.problem) {
+        report.Fail(input.problem->exit_code, input.problem->message);
+        return;
+    }
+    const macros::MacroFileContents contents = macros::ReadMacroBytes(input.bytes, format);
+    if (contents.status != MacroFileStatus::kOk) {
+        report.Fail(kExitUsage, FileWords(contents.status, file));
+        return;
+    }
     macros::MacroListView ignored;
     const macros::MacroImportResult result =
-        macros::ImportMacroFile(session.Controller().Database(), file, format, session.Texts(), ignored);
+        macros::ImportMacros(session.Controller().Database(), contents.macros, session.Texts(), ignored);
     report.Json()["imported"] = result.imported;
     report.Json()["failed"] = result.failed;
     for (const int id : result.imported) {
         report.Line("imported as macro " + std::to_string(id));
     }
     if (result.status != MacroFileStatus::kOk) {
-        report.Fail(result.status == MacroFileStatus::kDatabaseFailed ? kExitNotAcknowledged : kExitUsage,
-                    FileWords(result.status));
+        report.Fail(kExitSystem, FileWords(result.status, file));
     }
 }
 
@@ -262,7 +288,7 @@ void RunMacro(const Invocation& invocation, std::span<const std::string> args, R
         UsageOf("macro",
                 "macro takes list, show <id>, new <name> [<event>...], edit <id> <event>..., "
                 "set <id> play|delay <value>, rename <id> <name>, delete <id>, "
-                "export <file> [--format a|b] [--macro <id>] or import <file> [--format a|b]",
+                "export <file> [--format a|b] [--macro <id>] or import <file|-> [--format a|b]",
                 report);
         return;
     }

@@ -71,6 +71,6 @@ int main(int argc, char** argv) {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mousedeckctl: %s\n", error.what());
-        return kExitNotAcknowledged;
+        return kExitSystem;
     }
 }

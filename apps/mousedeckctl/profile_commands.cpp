@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "conclusion.h"
 #include "pages/performance/value_words.h"
+#include "profile_name_rule.h"
 #include "profile_text.h"
 #include "store/profile_setup.h"
 
@@ -65,9 +66,11 @@ void RunProfile(const Invocation& invocation, std::span<const std::string> args,
     if (!list && !(profile = ParseProfile(args[1], report))) {
         return;
     }
-    if (rename && args[2].empty()) {
-        UsageOf("profile", "a profile name cannot be empty", report);
-        return;
+    if (rename) {
+        if (const std::optional<std::string> refused = RefusedProfileName(args[2])) {
+            UsageOf("profile", *refused, report);
+            return;
+        }
     }
     const auto session = StartWithDevice(invocation, report);
     if (!session || !OpenProfiles(*session, report)) {

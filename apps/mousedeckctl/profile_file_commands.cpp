@@ -1,9 +1,15 @@
+#include <cstdio>
+
 #include "app/task_code.h"
 #include "commands.h"
 #include "conclusion.h"
+#include "file_problem.h"
 #include "pages/buttons/button_assignment.h"
 #include "pages/profiles/profile_export.h"
 #include "pages/profiles/profile_import.h"
+#include "profile_name_rule.h"
+#include "store/profile_setup.h"
+#include "xml/xml_parser.h"
 
 namespace mousedeck::ctl {
 namespace {
@@ -11,20 +17,22 @@ namespace {
 namespace profiles = pages::profiles;
 using profiles::ProfileFileStatus;
 
-std::string FileWords(ProfileFileStatus status) {
+// A profile file that could not be used, naming it.
+std::string FileWords(ProfileFileStatus status, const std::string& file) {
+    const std::string shown = ShownFileName(file);
     switch (status) {
         case ProfileFileStatus::kOk:
             return "done";
         case ProfileFileStatus::kUnreadable:
-            return "the file cannot be read";
+            return "cannot read " + shown;
         case ProfileFileStatus::kMalformed:
-            return "the file is not a profile file (not well-formed XML, or no profile root)";
+            return shown + " is not a profile file (not well-formed XML, or no profile root)";
         case ProfileFileStatus::kNoSuchProfile:
             return "the current profile has no settings stored";
         case ProfileFileStatus::kWriteFailed:
-            return "the file cannot be written";
+            return "cannot write " + shown;
         case ProfileFileStatus::kNotRegularFile:
-            return std::string(kNotRegularFileWords);
+            return file + ": " + std::string(kNotRegularFileWords);
         case ProfileFileStatus::kDatabaseFailed:
             return "the settings database refused the profile; it was left as it was";
     }
@@ -53,11 +61,43 @@ void ReportSkipped(const std::vector<int>& key_codes, Report& report) {
     }
 }
 
-void Fail(ProfileFileStatus status, Report& report) {
-    const bool refused = status == ProfileFileStatus::kUnreadable ||
-                         status == ProfileFileStatus::kMalformed ||
-                         status == ProfileFileStatus::kNotRegularFile;
-    report.Fail(refused ? kExitUsage : kExitNotAcknowledged, FileWords(status));
+void Fail(ProfileFileStatus status, const std::string& file, Report& report) {
+    switch (status) {
+        case ProfileFileStatus::kWriteFailed: {
+            const FileProblem problem = WriteProblem(file);
+            report.Fail(problem.exit_code, problem.message);
+            return;
+        }
+        case ProfileFileStatus::kNoSuchProfile:
+            report.Fail(kExitNoDevice, FileWords(status, file));
+            return;
+        case ProfileFileStatus::kDatabaseFailed:
+            report.Fail(kExitSystem, FileWords(status, file));
+            return;
+        default:
+            report.Fail(kExitUsage, FileWords(status, file));
+            return;
+    }
+}
+
+// profile export -: the file on standard output, nothing else there.
+void ExportToStandardOutput(const profiles::ProfileTarget& target, const devices::TextLookup& text,
+                            Report& report) {
+    const std::optional<std::string> stored = target.db.GetProfileName(target.profile);
+    if (!stored) {
+        Fail(ProfileFileStatus::kNoSuchProfile, "-", report);
+        return;
+    }
+    std::optional<xml::XmlDocument> doc =
+        profiles::BuildProfileFile(target, store::ProfileDisplayName(*stored, text(store::kProfileWordText)));
+    if (!doc) {
+        report.Fail(kExitSystem, "the profile file could not be made");
+        return;
+    }
+    const std::string bytes = doc->SaveBytes();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        report.Fail(kExitSystem, "cannot write standard output");
+    }
 }
 
 }  // namespace
@@ -67,11 +107,28 @@ void Fail(ProfileFileStatus status, Report& report) {
 // everything to the mouse (task 5).
 void RunProfileFile(const Invocation& invocation, std::span<const std::string> args, Report& report) {
     if (args.size() != 2 || args[1].empty()) {
-        UsageOf("profile", "profile " + args[0] + " takes one file", report);
+        UsageOf("profile",
+                "profile " + args[0] + " takes one file (- for standard " +
+                    (args[0] == "import" ? "input)" : "output)"),
+                report);
         return;
     }
     const bool import = args[0] == "import";
     const std::string& file = args[1];
+    const bool standard = file == "-";
+    if (standard && !import && invocation.json) {
+        UsageOf("profile", "profile export - writes the file to standard output, where --json cannot go too",
+                report);
+        return;
+    }
+    // The profile is renamed after the file; standard input keeps the name.
+    const std::string name = standard ? std::string() : profiles::ImportedProfileName(file);
+    if (import && !standard) {
+        if (const std::optional<std::string> refused = RefusedProfileName(name)) {
+            UsageOf("profile", "the profile would take the name of " + file + ", but " + *refused, report);
+            return;
+        }
+    }
     const auto session = StartWithDevice(invocation, report);
     if (!session) {
         return;
@@ -83,27 +140,36 @@ void RunProfileFile(const Invocation& invocation, std::span<const std::string> a
     const devices::TextLookup text = [&session](int number) { return session->Texts().LangText(number); };
     report.Json()["file"] = file;
     report.Json()["profile"] = target.profile;
+    if (!import && standard) {
+        ExportToStandardOutput(target, text, report);
+        return;
+    }
     if (!import) {
         const ProfileFileStatus status = profiles::ExportProfileFile(target, text, file);
         if (status != ProfileFileStatus::kOk) {
-            Fail(status, report);
+            Fail(status, file, report);
             return;
         }
         report.Line("profile " + std::to_string(target.profile) + " written to " + file);
         return;
     }
+    const InputBytes input = ReadInput(file, xml::kMaxTextSize);
+    if (input.problem) {
+        report.Fail(input.problem->exit_code, input.problem->message);
+        return;
+    }
     profiles::ProfileImportResult result;
     const ActionOutcome outcome = session->Perform([&](app::PageActions&) {
-        result = profiles::ImportProfileFile(target, file, text, session->View(), [&controller] {
-            controller.PushTask(app::kTaskWriteAllSettings);
-        });
+        result =
+            profiles::ImportProfileBytes(target, input.bytes, name, text, session->View(),
+                                         [&controller] { controller.PushTask(app::kTaskWriteAllSettings); });
         return result.status == ProfileFileStatus::kOk;
     });
     if (result.status != ProfileFileStatus::kOk) {
-        Fail(result.status, report);
+        Fail(result.status, file, report);
         return;
     }
-    report.Line("profile " + std::to_string(target.profile) + " read from " + file);
+    report.Line("profile " + std::to_string(target.profile) + " read from " + ShownFileName(file));
     ReportSkipped(result.skipped_key_codes, report);
     Conclude(outcome, *session, report);
 }

@@ -11,9 +11,34 @@ const char* ResultOfFailure(int code) {
             return "usage";
         case kExitNoDevice:
             return "no_device";
+        case kExitSystem:
+            return "system";
         default:
             return "failed";
     }
+}
+
+// The text with control characters written as \xNN (C1 controls as
+// \u00NN), so a name read from a file cannot move the cursor, clear the
+// screen or retitle the terminal.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        const auto next = k + 1 < text.size() ? static_cast<unsigned char>(text[k + 1]) : 0u;
+        char escaped[16];
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
+            shown += escaped;
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(next));
+            shown += escaped;
+            ++k;
+        } else {
+            shown += text[k];
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -46,11 +71,11 @@ void Report::Print(bool json) const {
         return;
     }
     for (const std::string& line : lines_) {
-        std::fputs(line.c_str(), stdout);
+        std::fputs(Printable(line).c_str(), stdout);
         std::fputc('\n', stdout);
     }
     if (!error_.empty()) {
-        std::fprintf(stderr, "mousedeckctl: %s\n", error_.c_str());
+        std::fprintf(stderr, "mousedeckctl: %s\n", Printable(error_).c_str());
     }
 }
 

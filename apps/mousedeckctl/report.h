@@ -11,8 +11,11 @@ namespace mousedeck::ctl {
 enum ExitCode : int {
     kExitDone = 0,             // done, and the mouse acknowledged every command
     kExitNotAcknowledged = 1,  // stored, but not acknowledged or the mouse is not connected
+                               // (and the update and firmware failures)
     kExitUsage = 2,            // the command line or a value was refused
     kExitNoDevice = 3,         // no supported device, nothing to act on
+    kExitSystem = 4,           // this computer failed: a file, folder or the settings
+                               // database could not be read or written (permission, disk)
 };
 
 // What a command prints and how it ends: lines for people, one JSON

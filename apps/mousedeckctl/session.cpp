@@ -24,6 +24,11 @@ int ExitCodeOf(app::SessionFailure failure) {
             return kExitUsage;
         case app::SessionFailure::kNoAnswer:
             return kExitNotAcknowledged;
+        // The installation or the account's folders: the machine, not the mouse.
+        case app::SessionFailure::kProductData:
+        case app::SessionFailure::kDataFolder:
+        case app::SessionFailure::kCatalogue:
+            return kExitSystem;
         default:
             return kExitNoDevice;
     }

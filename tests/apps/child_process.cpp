@@ -25,7 +25,8 @@ void CloseFd(int& fd) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment,
+                           const std::filesystem::path& standard_input) {
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -35,7 +36,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, standard_input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
@@ -138,9 +139,9 @@ ChildResult ChildProcess::Finish(std::chrono::milliseconds timeout) {
 }
 
 ChildResult RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment,
-                     std::chrono::milliseconds timeout) {
-    ChildProcess child(program, arguments, environment);
+                     const std::map<std::string, std::string>& environment, std::chrono::milliseconds timeout,
+                     const std::filesystem::path& standard_input) {
+    ChildProcess child(program, arguments, environment, standard_input);
     return child.Finish(timeout);
 }
 

@@ -20,8 +20,10 @@ struct ChildResult {
 // destructor kills and reaps a child that is still running.
 class ChildProcess {
 public:
+    // Standard input reads `standard_input`.
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment);
+                 const std::map<std::string, std::string>& environment,
+                 const std::filesystem::path& standard_input = "/dev/null");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -52,6 +54,7 @@ private:
 // Runs the program to its end.
 ChildResult RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                     const std::filesystem::path& standard_input = "/dev/null");
 
 }  // namespace mousedeck::ctl::test

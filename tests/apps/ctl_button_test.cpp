@@ -115,7 +115,7 @@ TEST_F(CtlTest, ButtonResetAsksThenGivesTheDefaultBack) {
 
     const CtlRun asked = Sim({"button", "reset", "3"});
     EXPECT_EQ(asked.exit_code, 2);
-    EXPECT_NE(asked.err.find(LanguageText(1033, 170)), std::string::npos) << asked.err;
+    EXPECT_NE(asked.err.find("Restore the default function of"), std::string::npos) << asked.err;
     EXPECT_EQ(SlotOf(PayloadOf(0x09), 3), (Slot{0x60, 0x00, 0x00}));
 
     const json one = SimJson({"button", "reset", "rear-side-button", "--yes"});
@@ -157,7 +157,7 @@ TEST_F(CtlTest, DeletingAMacroGivesItsButtonTheDefaultBack) {
     EXPECT_EQ(deleted["result"], "acknowledged");
     EXPECT_EQ(SlotOf(PayloadOf(0x09), 3), factory_back);
     EXPECT_TRUE(SimJson({"button", "list"})["buttons"][3]["default"]);
-    EXPECT_EQ(Sim({"macro", "delete", id}).exit_code, 1);  // gone
+    EXPECT_EQ(Sim({"macro", "delete", id}).exit_code, 2);  // gone: the id names no macro
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(CtlTest, MacroFilesRoundTripThroughTheProgram) {
     doc = SimJson({"macro", "import", one.string(), "--format", "a"});
     ASSERT_EQ(doc["imported"].size(), 1u);
     EXPECT_EQ(SimJson({"macro", "show", std::to_string(int(doc["imported"][0]))})["name"], "Copy & paste 宏");
-    EXPECT_EQ(Sim({"macro", "show", std::to_string(id)}).exit_code, 1);  // deleted
+    EXPECT_EQ(Sim({"macro", "show", std::to_string(id)}).exit_code, 2);  // deleted
 
     const std::vector<Words> refused = {
         {"macro", "export", all.string(), "--format", "a"},                  // a needs --macro

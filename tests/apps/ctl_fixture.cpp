@@ -71,8 +71,8 @@ CtlTest::CtlTest() {
 }
 
 CtlRun CtlTest::Run(const Words& words) {
-    const ChildResult result =
-        RunChild(mousedeck::test::ExecutableFolder() / "mousedeckctl", words, environment);
+    const ChildResult result = RunChild(mousedeck::test::ExecutableFolder() / "mousedeckctl", words,
+                                        environment, std::chrono::seconds(60), standard_input);
     return {result.exit_code, result.out, result.err};
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ protected:
 
     mousedeck::test::TempDir home;
     std::map<std::string, std::string> environment;
+    // What the program's standard input reads.
+    std::filesystem::path standard_input = "/dev/null";
 
 private:
     std::size_t log_lines_read_ = 0;

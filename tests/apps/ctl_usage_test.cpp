@@ -77,7 +77,7 @@ TEST_F(CtlTest, AnUnusableDataFolderEndsAtStartAndNamesTheFolderAndTheReason) {
     environment["XDG_DATA_HOME"] = blocker.string();
     for (const Words& words : {Words{"show"}, Words{"set", "debounce", "4"}}) {
         const CtlRun run = Sim(words);
-        EXPECT_EQ(run.exit_code, 3) << words[0];
+        EXPECT_EQ(run.exit_code, 4) << words[0];  // the machine's failure, not a missing mouse
         EXPECT_NE(run.err.find("cannot use the data folder " + blocker.string()), std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;

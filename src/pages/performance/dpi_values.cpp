@@ -123,8 +123,7 @@ int ActiveStageAfterCount(int index, int count) {
 
 Normalised<int> NormaliseStageColour(int colour) {
     if (colour <= 0 || colour > kMaxColour) {
-        return Normalised<int>::Refuse(
-            "a DPI stage takes any colour #RRGGBB but black (#000000), which the page does not offer");
+        return Normalised<int>::Refuse("a DPI stage takes any colour #RRGGBB except black (#000000)");
     }
     return Normalised<int>::Accept(colour);
 }

@@ -49,7 +49,8 @@ SensorOptions SensorOptionsOf(int flags) {
 }
 
 Normalised<int> ParseSensorOptions(std::span<const std::string> words) {
-    constexpr std::string_view kUsage = "the sensor options take three words on|off, in page order";
+    constexpr std::string_view kUsage =
+        "the sensor options take three words on|off, in the order show lists them";
     if (words.size() != kSensorBits.size()) {
         return Normalised<int>::Refuse(std::string(kUsage));
     }

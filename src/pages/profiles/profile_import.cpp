@@ -115,10 +115,11 @@ std::string ImportedProfileName(const std::string& path) {
     return xml::RepairUtf8(name);
 }
 
-ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::string& path,
-                                      const devices::TextLookup& text, store::ProfileView& view,
-                                      const std::function<void()>& write_all) {
-    ProfileFileRead read = ReadProfileFile(path, target.lighting_enabled);
+namespace {
+
+ProfileImportResult ImportRead(const ProfileTarget& target, ProfileFileRead read, const std::string& name,
+                               const devices::TextLookup& text, store::ProfileView& view,
+                               const std::function<void()>& write_all) {
     if (read.status != ProfileFileStatus::kOk) {
         return {read.status, {}};
     }
@@ -132,7 +133,7 @@ ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::st
         keys.push_back(row.key);
     }
     const ProfileSnapshot before = ProfileSnapshot::Capture(db, target.profile, keys);
-    if (!Store(db, target.profile, ImportedProfileName(path), read.contents)) {
+    if (!Store(db, target.profile, name, read.contents)) {
         before.Restore(db);
         return {ProfileFileStatus::kDatabaseFailed, {}};
     }
@@ -141,6 +142,21 @@ ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::st
         write_all();
     }
     return {ProfileFileStatus::kOk, std::move(skipped)};
+}
+
+}  // namespace
+
+ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::string& path,
+                                      const devices::TextLookup& text, store::ProfileView& view,
+                                      const std::function<void()>& write_all) {
+    return ImportRead(target, ReadProfileFile(path, target.lighting_enabled), ImportedProfileName(path), text,
+                      view, write_all);
+}
+
+ProfileImportResult ImportProfileBytes(const ProfileTarget& target, std::string_view bytes,
+                                       const std::string& name, const devices::TextLookup& text,
+                                       store::ProfileView& view, const std::function<void()>& write_all) {
+    return ImportRead(target, ReadProfileBytes(bytes, target.lighting_enabled), name, text, view, write_all);
 }
 
 }  // namespace mousedeck::pages::profiles

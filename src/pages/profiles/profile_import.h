@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/text_lookup.h"
@@ -54,5 +55,10 @@ struct ProfileImportResult {
 ProfileImportResult ImportProfileFile(const ProfileTarget& target, const std::string& path,
                                       const devices::TextLookup& text, store::ProfileView& view,
                                       const std::function<void()>& write_all);
+// The same from a file's bytes already read (standard input, say): the
+// profile takes `name`, or keeps its own when `name` is empty.
+ProfileImportResult ImportProfileBytes(const ProfileTarget& target, std::string_view bytes,
+                                       const std::string& name, const devices::TextLookup& text,
+                                       store::ProfileView& view, const std::function<void()>& write_all);
 
 }  // namespace mousedeck::pages::profiles
