@@ -107,13 +107,13 @@ TEST_F(CtlNamesTest, KeysListsEveryAliasAndButtonSetAcceptsIt) {
         SCOPED_TRACE(c.word);
         const std::string line = LineListing(keys.out, c.word);
         EXPECT_TRUE(line.ends_with(" " + c.name)) << "'" << line << "'";
-        const json doc = SimJson({"button", "set", "3", "key", c.word});
+        json doc = SimJson({"button", "set", "3", "key", c.word});
         EXPECT_EQ(doc["button"]["words"], c.bound);
         EXPECT_EQ(SlotOf(PayloadOf(0x09), 3), c.slot);
     }
     // Meta is a modifier word of a combination, beside win and super.
     EXPECT_NE(keys.out.find("  win, super, meta\n"), std::string::npos) << keys.out;
-    const json doc = SimJson({"button", "set", "3", "key", "meta+pgup"});
+    json doc = SimJson({"button", "set", "3", "key", "meta+pgup"});
     EXPECT_EQ(doc["button"]["words"], "key win+page-up");
     EXPECT_EQ(SlotOf(PayloadOf(0x09), 3), (std::array<uint8_t, 3>{0x70, 0x08, 0x4B}));
 }
@@ -133,8 +133,8 @@ TEST_F(CtlNamesTest, KeysNeedsNoMouseAndRefusesArguments) {
         Against::kNothing);
     const CtlRun run = Run({"--json", "keys"});
     ASSERT_EQ(run.exit_code, 0);
-    const json doc = run.Json();
-    const json page_up = {{"words", {"page-up", "pageup", "pgup"}}, {"name", "Page Up"}, {"usage", 0x4B}};
+    json doc = run.Json();
+    json page_up = {{"words", {"page-up", "pageup", "pgup"}}, {"name", "Page Up"}, {"usage", 0x4B}};
     EXPECT_NE(std::find(doc["keys"].begin(), doc["keys"].end(), page_up), doc["keys"].end());
     EXPECT_EQ(doc["modifiers"][1], json({"ctrl", "control"}));
     EXPECT_TRUE(TakeWrites().empty());  // no mouse was asked
@@ -154,11 +154,11 @@ TEST_F(CtlNamesTest, ColorIsTakenForColour) {
         },
         Against::kSimulatedMouse);
     EXPECT_EQ(PayloadOf(0x05)[2], 0x11);
-    const json dpi = SimJson({"show"})["dpi"]["stages"][1];
+    json dpi = SimJson({"show"})["dpi"]["stages"][1];
     EXPECT_EQ(dpi["colour"], "#00FF80");
 
     ASSERT_EQ(Sim({"lighting", "effect", "breathing"}).exit_code, 0);
-    const json slot = SimJson({"lighting", "color", "#445566", "--slot", "3"});
+    json slot = SimJson({"lighting", "color", "#445566", "--slot", "3"});
     EXPECT_EQ(slot["setting"], "colour");
     EXPECT_EQ(slot["lighting"]["colours"][2], "#445566");
 }
@@ -183,14 +183,14 @@ TEST_F(CtlNamesTest, SensorOptionsByNameSwitchOneAndKeepTheOthers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option + " " + c.value);
-        const json doc = SimJson({"set", c.option, c.value});
+        json doc = SimJson({"set", c.option, c.value});
         EXPECT_EQ(doc["setting"], c.option);
         EXPECT_EQ(doc["sensor"]["flags"], c.flags);
         const sim::Payload payload = PayloadOf(0x06);
         EXPECT_EQ(payload[1], (c.flags & 8) ? 1 : 0);
         EXPECT_EQ(payload[2], (c.flags & 4) ? 1 : 0);
     }
-    const json options = SimJson({"show"})["sensor"]["options"];
+    json options = SimJson({"show"})["sensor"]["options"];
     EXPECT_EQ(options[0]["word"], "ripple");
     EXPECT_EQ(options[1]["word"], "angle-snapping");
     EXPECT_EQ(options[2]["word"], "motion-sync");
