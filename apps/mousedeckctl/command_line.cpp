@@ -91,15 +91,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
                                              : std::optional<std::string>(body.substr(equals + 1));
 
         if (name == "simulate") {
-            int device_type = 0;
-            if (inline_value) {
-                const std::optional<int> number = pages::performance::ParseWholeNumber(*inline_value);
-                if (!number || *number <= 0) {
-                    return Error("--simulate takes a device type, a number such as 101, as --simulate=101");
-                }
-                device_type = *number;
+            // The product is checked against the product data when the
+            // session opens; only what can name none is refused here.
+            const std::string product = inline_value.value_or("");
+            const std::optional<int> number = pages::performance::ParseWholeNumber(product);
+            if ((inline_value && product.empty()) || (number && *number <= 0)) {
+                return Error(
+                    "--simulate takes a device type or a product's name, as --simulate=101 or --simulate=W1");
             }
-            invocation.simulate = device_type;
+            invocation.simulate = product;
         } else if (Contains(kValueOptions, name)) {
             if (inline_value) {
                 invocation.options[name] = *inline_value;

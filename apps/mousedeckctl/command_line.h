@@ -11,9 +11,9 @@ namespace mousedeck::ctl {
 // What the user asked for, split into the options every command knows,
 // the options of single commands and the command's words in order.
 struct Invocation {
-    // --simulate[=<device_type>]: run against the simulated mouse; 0 picks
-    // the first product of the catalogue.
-    std::optional<int> simulate;
+    // --simulate[=<product>]: run against the simulated mouse; the product
+    // by its device type or name, empty for the first of the catalogue.
+    std::optional<std::string> simulate;
     bool json = false;     // --json
     bool yes = false;      // --yes, -y: answer every question with yes
     bool help = false;     // --help, -h

@@ -6,7 +6,7 @@ namespace mousedeck::ctl {
 namespace {
 
 constexpr std::string_view kProgramHelp =
-    R"(Usage: mousedeckctl [--simulate[=<device_type>]] [--json] [--yes] <command> [<args>]
+    R"(Usage: mousedeckctl [--simulate[=<product>]] [--json] [--yes] <command> [<args>]
 
 Configure a supported mouse from the command line: every change is stored
 in the current profile first, then sent to the mouse.
@@ -15,12 +15,13 @@ Commands:
   devices                                  products, connections, online state, firmware, battery
   show                                     the current profile: every setting, button and lighting
   set <setting> <value>...                 report-rate, dpi, dpi-count, dpi-active, dpi-colour,
-                                           lift-off, sensor, sleep, wake-on-move,
-                                           lights-off-on-move, debounce
+                                           lift-off, sensor, ripple, angle-snapping, motion-sync,
+                                           sleep, wake-on-move, lights-off-on-move, debounce
   reset dpi|report-rate                    a setting back to the product's default
   reset --yes                              factory reset of the mouse and all four profiles
-  lighting effect|brightness|speed|colour|reset ...
+  lighting effect|brightness|speed|colour|color|reset ...
   button list|set|reset ...
+  keys                                     every key name with its aliases
   profile list|use|rename|export|import ...
   macro list|show|new|edit|set|rename|delete|export|import ...
   monitor [--seconds N]                    print DPI, connection and battery changes as they come
@@ -29,7 +30,8 @@ Commands:
   sim press-dpi|cable|receiver|mouse|battery|sensor|max-rate ...   (with --simulate)
 
 Options:
-  --simulate[=<device_type>]  use the simulated mouse (default: the first product)
+  --simulate[=<product>]      use the simulated mouse of a product, by its device type
+                              (101) or name (W1, demo-c2); default: the first product
   --json                      print one JSON document instead of text
   -y, --yes                   answer every question with yes
   -h, --help                  this help, or a command's help after the command
@@ -57,8 +59,9 @@ constexpr std::string_view kShowHelp = R"(Usage: mousedeckctl show
 
 Prints the current profile of the mouse in use: its name, report rate, DPI
 stages with their colours and the active stage, lift-off distance, sensor
-options, sleep time, wake-on-move, lights-off-on-move, button response time,
-every button's function and the lighting effect.
+options (ripple, angle-snapping, motion-sync), sleep time, wake-on-move,
+lights-off-on-move, debounce time, every button's function and the
+lighting effect. Sensor options carry the names 'set' takes.
 )";
 
 constexpr std::string_view kSetHelp = R"(Usage: mousedeckctl set <setting> <value>...
@@ -67,13 +70,17 @@ constexpr std::string_view kSetHelp = R"(Usage: mousedeckctl set <setting> <valu
   dpi <stage 1-6> <value>          stepped and bounded for the mouse's sensor, printed back
   dpi-count <1-6>                  the active stage stays below the count
   dpi-active <stage>               one of the current stages
-  dpi-colour <stage 1-6> <#RRGGBB> any colour but black
+  dpi-colour <stage 1-6> <#RRGGBB> any colour but black (also dpi-color)
   lift-off <1|2>                   1.0 mm or 2.0 mm (when the mouse offers it)
-  sensor <on|off> <on|off> <on|off>  the three sensor options in page order
+  sensor <on|off> <on|off> <on|off>  ripple, angle-snapping and motion-sync, in that order
+  ripple <on|off>                  one sensor option by its name (when the mouse offers them)
+  angle-snapping <on|off>
+  motion-sync <on|off>
   sleep <1|2|5|6|10|20|30>         minutes
   wake-on-move <on|off>
   lights-off-on-move <on|off>
-  debounce <0-20>                  ms; larger values are bounded to 20
+  debounce <0-20>                  the buttons' debounce time in ms; larger values are
+                                   bounded to 20
 
 The value is stored in the current profile and sent to the mouse.
 )";
@@ -94,6 +101,7 @@ constexpr std::string_view kLightingHelp = R"(Usage: mousedeckctl lighting <what
   brightness <0-4>          when the effect has a brightness
   speed <0-4>               when the effect has a speed
   colour <#RRGGBB> [--slot <1-7>]   slot 1 unless given; slots only for effects with seven colours
+                            (also spelled color)
   reset [--yes]             the lighting the mouse keeps as its default (asks: needs --yes)
 
 Changes apply to the current effect of the current profile.
@@ -106,13 +114,22 @@ constexpr std::string_view kButtonHelp = R"(Usage: mousedeckctl button list
 <button> is its number (key code) or its name with '-' for blanks
 (left-button). <function> is one of:
   mouse <left|right|middle|back|forward|wheel-up|wheel-down|fire>
-  key <combination such as ctrl+alt+f5 or shift+a>
+  key <combination such as ctrl+alt+f5 or shift+a; see mousedeckctl keys>
   media <volume-up|volume-down|mute|player|play-pause|stop|previous|next>
   shortcut <brightness-up|brightness-down|calculator|computer|home|mail|
             desktop|switch-window|copy|paste|cut>
   dpi <cycle|up|down> | special <1|2> | fire <A 5-255> <B 0-255>
   macro <macro id> | disable
 The primary button (0) always keeps its function. Resets ask first: add --yes.
+)";
+
+constexpr std::string_view kKeysHelp = R"(Usage: mousedeckctl keys
+
+Lists every key by the words that name it in a key combination ('button set
+<button> key ctrl+pgup'), the canonical word first and its aliases after it
+(page-up, pageup, pgup; num1, kp1; ralt, altgr), with the name key labels
+show; then the modifier words (ctrl, control; win, super, meta). Case does
+not matter. Needs no mouse.
 )";
 
 constexpr std::string_view kProfileHelp = R"(Usage: mousedeckctl profile list
@@ -138,7 +155,7 @@ line each (one JSON object per line with --json), until N seconds have
 passed or the program is interrupted.
 )";
 
-constexpr std::string_view kSimHelp = R"(Usage: mousedeckctl --simulate[=<device_type>] sim <action>
+constexpr std::string_view kSimHelp = R"(Usage: mousedeckctl --simulate[=<product>] sim <action>
 
   press-dpi                 press the DPI button: the next stage
   cable <plug|unplug>
@@ -213,13 +230,14 @@ more than 4 MiB (archive) or 1 MiB (image), a zip archive with no files or
 not exactly one .bin image, and text (XML, HTML, a note).
 )";
 
-constexpr std::array<CommandGroup, 12> kGroups = {{
+constexpr std::array<CommandGroup, 13> kGroups = {{
     {"devices", RunDevices, kDevicesHelp, {}},
     {"show", RunShow, kShowHelp, {}},
     {"set", RunSet, kSetHelp, {}},
     {"reset", RunReset, kResetHelp, {}},
     {"lighting", RunLighting, kLightingHelp, "slot"},
     {"button", RunButton, kButtonHelp, "all"},
+    {"keys", RunKeys, kKeysHelp, {}},
     {"profile", RunProfile, kProfileHelp, {}},
     {"monitor", RunMonitor, kMonitorHelp, "seconds"},
     {"macro", RunMacro, kMacroHelp, "format macro"},

@@ -39,6 +39,7 @@ void RunSet(const Invocation& invocation, std::span<const std::string> args, Rep
 void RunReset(const Invocation& invocation, std::span<const std::string> args, Report& report);
 void RunLighting(const Invocation& invocation, std::span<const std::string> args, Report& report);
 void RunButton(const Invocation& invocation, std::span<const std::string> args, Report& report);
+void RunKeys(const Invocation& invocation, std::span<const std::string> args, Report& report);
 void RunProfile(const Invocation& invocation, std::span<const std::string> args, Report& report);
 void RunMonitor(const Invocation& invocation, std::span<const std::string> args, Report& report);
 void RunSim(const Invocation& invocation, std::span<const std::string> args, Report& report);

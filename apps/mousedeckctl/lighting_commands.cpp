@@ -82,7 +82,8 @@ void RunLighting(const Invocation& invocation, std::span<const std::string> args
         UsageOf("lighting", "lighting takes " + std::string(kAccepted), report);
         return;
     }
-    const std::string& what = args[0];
+    // "color" is taken for "colour".
+    const std::string what = args[0] == "color" ? std::string("colour") : args[0];
     const bool takes_value = what == "effect" || what == "brightness" || what == "speed" || what == "colour";
     if (!takes_value && what != "reset") {
         UsageOf("lighting",

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pages/lighting/colour_words.h"
+#include "pages/performance/lift_sensor.h"
 #include "pages/performance/power_settings.h"
 
 namespace mousedeck::ctl {
@@ -16,6 +17,16 @@ constexpr int kLightsOffOnMoveText = 534;
 
 const char* OnOff(bool on) {
     return on ? "on" : "off";
+}
+
+// " (ripple)" after a label, so that a line names what 'set' takes; nothing
+// when the label already says it ("Angle snapping" for angle-snapping).
+std::string WordNote(std::string_view label, std::string_view word) {
+    std::string spelled;
+    for (const char c : label) {
+        spelled += c == ' ' ? '-' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return spelled == word ? std::string() : " (" + std::string(word) + ")";
 }
 
 }  // namespace
@@ -81,8 +92,9 @@ void PutSensor(const PerformanceView& view, Session& session, Report& report) {
     static constexpr const char* kFallbackNames[] = {"Sensor option 1", "Sensor option 2", "Sensor option 3"};
     for (std::size_t k = 0; k < view.sensor_options.size(); ++k) {
         const std::string name = session.Text(pages::performance::kSensorOptionTexts[k], kFallbackNames[k]);
-        options.push_back({{"name", name}, {"on", view.sensor_options[k]}});
-        report.Line(name + ": " + OnOff(view.sensor_options[k]));
+        const std::string_view word = pages::performance::kSensorOptionWords[k];
+        options.push_back({{"name", name}, {"word", word}, {"on", view.sensor_options[k]}});
+        report.Line(name + WordNote(name, word) + ": " + OnOff(view.sensor_options[k]));
     }
     report.Json()["sensor"] = {{"flags", view.sensor_flags}, {"options", options}};
 }
@@ -113,7 +125,7 @@ void PutLightsOffOnMove(const PerformanceView& view, Session& session, Report& r
 
 void PutDebounce(const PerformanceView& view, Report& report) {
     report.Json()["debounce_ms"] = view.debounce;
-    report.Line("Button response time: " + std::to_string(view.debounce) + " ms");
+    report.Line("Debounce: " + std::to_string(view.debounce) + " ms");
 }
 
 void PutPerformance(const PerformanceView& view, Session& session, Report& report) {

@@ -100,6 +100,15 @@ Prepared Sensor(Values values, const PerformanceView& now, Session&) {
     return Then(perf::ParseSensorOptions(values), Kind::kSensor);
 }
 
+// One sensor option by its word (ripple, angle-snapping, motion-sync).
+template <std::size_t kOption>
+Prepared SensorOption(Values values, const PerformanceView& now, Session&) {
+    if (!now.show_sensor) {
+        return Prepared::Refuse("this mouse offers no sensor options");
+    }
+    return Then(perf::ParseSensorOption(now.sensor_flags, kOption, values[0]), Kind::kSensor);
+}
+
 Prepared Sleep(Values values, const PerformanceView&, Session&) {
     return Then(perf::ParseSleepMinutes(values[0]), Kind::kSleep);
 }
@@ -162,7 +171,7 @@ void PutResponse(const PerformanceView& after, const Prepared& prepared, Session
     }
 }
 
-constexpr std::array<Setting, 11> kSettings = {{
+constexpr std::array<Setting, 14> kSettings = {{
     {"report-rate", 1, "<125|250|500|1000|2000|4000|8000>", ReportRate, PutRate},
     {"dpi", 2, "<stage 1-6> <value>", Dpi, PutStage},
     {"dpi-count", 1, "<1-6>", DpiCount, PutStages},
@@ -170,11 +179,21 @@ constexpr std::array<Setting, 11> kSettings = {{
     {"dpi-colour", 2, "<stage 1-6> <#RRGGBB>", DpiColour, PutStage},
     {"lift-off", 1, "<1|2>", LiftOff, PutLift},
     {"sensor", 3, "<on|off> <on|off> <on|off>", Sensor, PutSensorOptions},
+    {perf::kSensorOptionWords[0], 1, "<on|off>", SensorOption<0>, PutSensorOptions},
+    {perf::kSensorOptionWords[1], 1, "<on|off>", SensorOption<1>, PutSensorOptions},
+    {perf::kSensorOptionWords[2], 1, "<on|off>", SensorOption<2>, PutSensorOptions},
     {"sleep", 1, "<1|2|5|6|10|20|30>", Sleep, PutSleepTime},
     {"wake-on-move", 1, "<on|off>", WakeOnMove, PutWake},
     {"lights-off-on-move", 1, "<on|off>", LightsOffOnMove, PutLightsOff},
     {"debounce", 1, "<0-20>", Debounce, PutResponse},
 }};
+
+// Other spellings of a setting's name.
+struct SettingAlias {
+    std::string_view alias;
+    std::string_view name;
+};
+constexpr std::array<SettingAlias, 1> kSettingAliases = {{{"dpi-color", "dpi-colour"}}};
 
 std::string SettingNames() {
     std::string names;
@@ -191,9 +210,15 @@ void RunSet(const Invocation& invocation, std::span<const std::string> args, Rep
         UsageOf("set", "set needs a setting: " + SettingNames(), report);
         return;
     }
+    std::string_view name = args[0];
+    for (const SettingAlias& alias : kSettingAliases) {
+        if (alias.alias == name) {
+            name = alias.name;
+        }
+    }
     const Setting* setting = nullptr;
     for (const Setting& candidate : kSettings) {
-        if (candidate.name == args[0]) {
+        if (candidate.name == name) {
             setting = &candidate;
         }
     }

@@ -18,9 +18,10 @@
 namespace mousedeck::app {
 
 struct SessionOptions {
-    // The simulated mouse instead of hidraw: a device type, or 0 for the
+    // The simulated mouse instead of hidraw: a product by its device type
+    // ("101") or its name (Simulation::Create), or empty for the
     // catalogue's first product.
-    std::optional<int> simulate;
+    std::optional<std::string> simulate;
 };
 
 struct StartOptions {

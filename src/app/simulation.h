@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/hotplug_source.h"
@@ -16,11 +17,14 @@ namespace mousedeck::app {
 // mouse. A new mouse has its cable and its receiver plugged in.
 class Simulation {
 public:
-    // The product of `device_type` (0: the first of the catalogue) from the
-    // product data in `application_folder`; null with `error` set when there
-    // is no such product.
+    // The product `wanted` names, from the product data in
+    // `application_folder`: its device type ("101"), its name or a run of
+    // the name's words ("W1", "demo-w1"; case, '-' and '_' for blanks do not
+    // matter) when they name only one product; empty: the first of the
+    // catalogue. Null with `error` set when no product, or more than one,
+    // fits.
     static std::unique_ptr<Simulation> Create(const std::filesystem::path& application_folder,
-                                              int device_type, std::string& error);
+                                              std::string_view wanted, std::string& error);
 
     sim::SimulatedMouse& Mouse() { return mouse_; }
     sim::SimulatedHidBackend& Backend() { return backend_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "pages/buttons/ascii_lower.h"
 #include "pages/buttons/function_family.h"
@@ -31,7 +32,7 @@ struct ToggleAlias {
     std::string_view alias;
     std::string_view word;
 };
-constexpr std::array<ToggleAlias, 2> kToggleAliases{{{"control", "ctrl"}, {"super", "win"}}};
+constexpr std::array<ToggleAlias, 3> kToggleAliases{{{"control", "ctrl"}, {"super", "win"}, {"meta", "win"}}};
 
 constexpr std::string_view kAccepted =
     "a key combination is modifier words (ctrl, shift, alt, win) and at most one key, joined by '+', "
@@ -94,6 +95,20 @@ KeyComboParse ParseKeyCombo(std::string_view text) {
     combo.usage = UsageOf(virtual_key);
     combo.label = ComposeKeyLabel(toggles, virtual_key != 0 ? KeyNameOf(virtual_key) : std::string());
     return {combo, {}};
+}
+
+std::vector<std::vector<std::string>> KeyComboModifierWords() {
+    std::vector<std::vector<std::string>> modifiers;
+    for (const ToggleWord& toggle : kToggleWords) {
+        std::vector<std::string> words{std::string(toggle.word)};
+        for (const ToggleAlias& alias : kToggleAliases) {
+            if (alias.word == toggle.word) {
+                words.emplace_back(alias.alias);
+            }
+        }
+        modifiers.push_back(std::move(words));
+    }
+    return modifiers;
 }
 
 std::string KeyComboWords(int usage, int mask) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pages/buttons/key_label.h"
 
@@ -24,9 +25,13 @@ struct KeyComboParse {
 
 // Parses words joined by '+', such as "ctrl+alt+f5", "shift+a" or "ctrl+win":
 // any of the modifier words ctrl, shift, alt and win (the key capture
-// panel's toggles; also control and super), each at most once and in any
+// panel's toggles; also control, and super or meta), each at most once and in any
 // order, and at most one key word (key_names.h). Case does not matter.
 KeyComboParse ParseKeyCombo(std::string_view text);
+
+// The modifier words of a key combination in label order, each with its
+// aliases after it: {"shift"}, {"ctrl", "control"}, ...
+std::vector<std::vector<std::string>> KeyComboModifierWords();
 
 // The words of a stored Keyboard key binding ("shift+ctrl+a"), modifiers in
 // label order; empty when the mask holds right-hand bits, or the usage has no

@@ -1,6 +1,9 @@
 #include "pages/buttons/key_names.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 #include "pages/buttons/ascii_lower.h"
 #include "pages/buttons/key_name_table.h"
@@ -24,6 +27,9 @@ int NumberAfter(std::string_view word, std::string_view prefix, int first, int l
     }
     return number;
 }
+
+// The keypad digits' words: "num7" (canonical) and "kp7".
+constexpr std::string_view kKeypadDigitPrefixes[] = {"num", "kp"};
 
 struct Naming {
     std::string word;
@@ -69,8 +75,10 @@ int KeyCodeOfWord(std::string_view word) {
     if (const int number = NumberAfter(lower, "f", 1, kFunctionKeyCount); number > 0) {
         return kFirstFunctionKey + number - 1;
     }
-    if (const int number = NumberAfter(lower, "num", 0, 9); number >= 0) {
-        return kFirstKeypadDigitKey + number;
+    for (const std::string_view keypad : kKeypadDigitPrefixes) {
+        if (const int number = NumberAfter(lower, keypad, 0, 9); number >= 0) {
+            return kFirstKeypadDigitKey + number;
+        }
     }
     for (const NamedKey& key : kNamedKeys) {
         if (key.word == lower) {
@@ -86,6 +94,36 @@ std::string KeyWordOf(int virtual_key) {
 
 std::string KeyNameOf(int virtual_key) {
     return NamingOf(virtual_key).name;
+}
+
+std::vector<KeyWords> EveryKeyWords() {
+    std::vector<KeyWords> keys;
+    const auto add_range = [&](int first, int count) {
+        for (int code = first; code < first + count; ++code) {
+            const Naming naming = NamingOf(code);
+            keys.push_back({code, {naming.word}, naming.name});
+        }
+    };
+    add_range(kFirstLetterKey, 26);
+    add_range(kFirstDigitKey, 10);
+    add_range(kFirstFunctionKey, kFunctionKeyCount);
+    for (int digit = 0; digit < 10; ++digit) {
+        KeyWords key{kFirstKeypadDigitKey + digit, {}, KeyNameOf(kFirstKeypadDigitKey + digit)};
+        for (const std::string_view prefix : kKeypadDigitPrefixes) {
+            key.words.push_back(std::string(prefix) + std::to_string(digit));
+        }
+        keys.push_back(std::move(key));
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        const auto same = [&](const KeyWords& key) { return key.virtual_key == named.virtual_key; };
+        auto key = std::find_if(keys.begin(), keys.end(), same);
+        if (key == keys.end()) {
+            keys.push_back({named.virtual_key, {}, std::string(named.name)});
+            key = std::prev(keys.end());
+        }
+        key->words.emplace_back(named.word);
+    }
+    return keys;
 }
 
 }  // namespace mousedeck::pages::buttons

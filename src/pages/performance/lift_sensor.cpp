@@ -65,4 +65,15 @@ Normalised<int> ParseSensorOptions(std::span<const std::string> words) {
     return Normalised<int>::Accept(SensorFlagOf(options));
 }
 
+Normalised<int> ParseSensorOption(int flags, std::size_t option, std::string_view word) {
+    const std::optional<bool> on = ParseSwitch(word);
+    if (!on) {
+        return Normalised<int>::Refuse(std::string(kSensorOptionWords[option]) + " takes on or off, not '" +
+                                       std::string(word) + "'");
+    }
+    SensorOptions options = SensorOptionsOf(flags);
+    options[option] = *on;
+    return Normalised<int>::Accept(SensorFlagOf(options));
+}
+
 }  // namespace mousedeck::pages::performance

@@ -20,6 +20,10 @@ int ShownLiftOff(std::string_view stored);
 // stored as the bits 4, 8 and 16 of `sensor_flag`. Only 4 and 8 reach the
 // mouse; 16 stays in the database and in profile files.
 inline constexpr std::array<int, 3> kSensorOptionTexts = {515, 516, 517};
+// Each option's command-line word, after its text (Ripple control, Angle
+// snapping, Motion sync).
+inline constexpr std::array<std::string_view, 3> kSensorOptionWords = {"ripple", "angle-snapping",
+                                                                       "motion-sync"};
 using SensorOptions = std::array<bool, 3>;
 
 int SensorFlagOf(const SensorOptions& options);
@@ -27,5 +31,8 @@ int SensorFlagOf(const SensorOptions& options);
 SensorOptions SensorOptionsOf(int flags);
 // Three words on|off in page order: the `sensor_flag` value.
 Normalised<int> ParseSensorOptions(std::span<const std::string> words);
+// The `sensor_flag` value with option `option` (0..2) switched by one word
+// on|off and the other two as `flags` has them.
+Normalised<int> ParseSensorOption(int flags, std::size_t option, std::string_view word);
 
 }  // namespace mousedeck::pages::performance

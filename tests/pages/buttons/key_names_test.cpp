@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "pages/buttons/key_name_table.h"
 #include "pages/buttons/key_tables.h"
 
@@ -38,6 +42,26 @@ TEST(KeyNames, WordsNameKeys) {
         {"rctrl", 0xA3, "RCtrl"},
         {"lshift", 0xA0, "Shift"},
         {"yen", 0x89, "\xEF\xBF\xA5"},
+        // The words users of other tools type.
+        {"pageup", 0x21, "Page Up"},
+        {"pgup", 0x21, "Page Up"},
+        {"pagedown", 0x22, "Page Down"},
+        {"capslock", 0x14, "Caps Lock"},
+        {"print", 0x2C, "Print Screen"},
+        {"printscreen", 0x2C, "Print Screen"},
+        {"kp1", 0x61, "Num 1"},
+        {"KP9", 0x69, "Num 9"},
+        {"kp0", 0x60, "Num 0"},
+        {"kp-enter", 0x6C, "Num Enter"},
+        {"super", 0x5B, "Windows"},
+        {"meta", 0x5B, "Windows"},
+        {"win", 0x5B, "Windows"},
+        {"altgr", 0xA5, "RAlt"},
+        {"ralt", 0xA5, "RAlt"},
+        {"escape", 0x1B, "Esc"},
+        {"delete", 0x2E, "Delete"},
+        {"ins", 0x2D, "Insert"},
+        {"numlock", 0x90, "Num Lock"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyCodeOfWord(c.word), c.virtual_key) << c.word;
@@ -46,8 +70,8 @@ TEST(KeyNames, WordsNameKeys) {
 }
 
 TEST(KeyNames, UnknownWordsNameNoKey) {
-    for (const char* word :
-         {"", "f0", "f25", "f05", "f1x", "num", "num10", "num-1", "aa", "ctrl", "shift", "+", "é", "f-1"}) {
+    for (const char* word : {"", "f0", "f25", "f05", "f1x", "num", "num10", "num-1", "kp", "kp10", "kp-1",
+                             "kp05", "aa", "ctrl", "shift", "+", "é", "f-1"}) {
         EXPECT_EQ(KeyCodeOfWord(word), 0) << "'" << word << "'";
     }
     EXPECT_EQ(KeyWordOf(0), "");
@@ -74,6 +98,33 @@ TEST(KeyNames, EveryNamedKeyHasAUsageAndItsWordRoundTrips) {
     EXPECT_GT(named, 100);
     for (const NamedKey& key : kNamedKeys) {
         EXPECT_EQ(KeyCodeOfWord(key.word), key.virtual_key) << key.word << ": alias shadowed";
+    }
+}
+
+// The list of key words names every key once, with each word that names it;
+// each word leads back to its key.
+TEST(KeyNames, EveryKeyWordsListsEachKeyOnceWithAllItsWords) {
+    const std::vector<KeyWords> keys = EveryKeyWords();
+    std::set<int> seen;
+    std::set<std::string> words;
+    for (const KeyWords& key : keys) {
+        EXPECT_TRUE(seen.insert(key.virtual_key).second) << key.virtual_key << " listed twice";
+        ASSERT_FALSE(key.words.empty()) << key.virtual_key;
+        EXPECT_EQ(key.words.front(), KeyWordOf(key.virtual_key));
+        EXPECT_EQ(key.name, KeyNameOf(key.virtual_key));
+        for (const std::string& word : key.words) {
+            EXPECT_EQ(KeyCodeOfWord(word), key.virtual_key) << word;
+            words.insert(word);
+        }
+    }
+    for (int code = 0; code <= kMaxKeyCode; ++code) {
+        EXPECT_EQ(seen.contains(code), !KeyWordOf(code).empty()) << code;
+    }
+    for (const NamedKey& key : kNamedKeys) {
+        EXPECT_TRUE(words.contains(std::string(key.word))) << key.word;
+    }
+    for (const char* word : {"kp7", "num7", "f24", "z", "9"}) {
+        EXPECT_TRUE(words.contains(word)) << word;
     }
 }
 

@@ -118,6 +118,28 @@ TEST(SensorOptions, PageOrderIsBitsFourEightSixteen) {
     EXPECT_NE(wrong.error.find("'maybe'"), std::string::npos) << wrong.error;
 }
 
+// One option by its word: the other two keep their stored state.
+TEST(SensorOptions, OneOptionSwitchedKeepsTheOthers) {
+    const struct {
+        int flags;
+        std::size_t option;
+        const char* word;
+        int expected;
+    } cases[] = {
+        {0, 0, "on", 4},  {4 + 16, 0, "off", 16},        {4, 1, "ON", 4 + 8},  {8, 1, "off", 0},
+        {0, 2, "on", 16}, {4 + 8 + 16, 2, "off", 4 + 8}, {4 + 8, 2, "on", 28}, {4, 0, "on", 4},
+    };
+    for (const auto& c : cases) {
+        const Normalised<int> flags = ParseSensorOption(c.flags, c.option, c.word);
+        ASSERT_TRUE(flags) << c.flags << " " << c.option << " " << c.word;
+        EXPECT_EQ(*flags.value, c.expected) << c.flags << " " << c.option << " " << c.word;
+    }
+    const Normalised<int> wrong = ParseSensorOption(0, 1, "maybe");
+    EXPECT_FALSE(wrong);
+    EXPECT_NE(wrong.error.find("angle-snapping takes on or off, not 'maybe'"), std::string::npos)
+        << wrong.error;
+}
+
 TEST(SleepTime, MinutesOfferedAndTheirUnits) {
     const struct {
         std::string word;
