@@ -18,6 +18,9 @@ MouseCore::MouseCore(SimProduct product, SimOptions options)
         state_ = *saved;
         state_.cable_plugged = state_.cable_plugged && product_.ModeOf(0) != nullptr;
         state_.receiver_plugged = state_.receiver_plugged && product_.ModeOf(1) != nullptr;
+        // What was sent before this process came is not news to it; what
+        // nobody received waits as owed.
+        seen_serial_ = state_.LastSerial();
     } else {
         state_ = MouseState::Factory(product_);
         PersistLocked();
@@ -239,8 +242,8 @@ void MouseCore::ReplyLocked(const Endpoint& endpoint, std::span<const uint8_t> r
     }
 }
 
-void MouseCore::SendToLocked(int mode, InterfaceRole role, std::vector<uint8_t> report,
-                             SimClock::time_point due) {
+bool MouseCore::PushToReadersLocked(int mode, InterfaceRole role, const std::vector<uint8_t>& report,
+                                    SimClock::time_point due) {
     bool delivered = false;
     for (const auto& [e, channel] : channels_) {
         if (e.mode == mode && e.role == role) {
@@ -248,13 +251,22 @@ void MouseCore::SendToLocked(int mode, InterfaceRole role, std::vector<uint8_t> 
             delivered = true;
         }
     }
-    // While syncing, the process that made the change has already owed or
-    // delivered what it sent.
-    if (!delivered && !syncing_ && state_file_.Enabled() && role == InterfaceRole::kCommand &&
-        PluggedLocked(mode)) {
-        state_.Owe(mode, std::move(report));
-        PersistLocked();
+    return delivered;
+}
+
+void MouseCore::SendToLocked(int mode, InterfaceRole role, std::vector<uint8_t> report,
+                             SimClock::time_point due) {
+    const bool delivered = PushToReadersLocked(mode, role, report, due);
+    // While syncing, the process that made the change has already recorded
+    // what it sent.
+    if (syncing_ || !state_file_.Enabled() || role != InterfaceRole::kCommand || !PluggedLocked(mode)) {
+        return;
     }
+    seen_serial_ = state_.RecordSent(mode, report);
+    if (!delivered) {
+        state_.Owe(mode, std::move(report));
+    }
+    PersistLocked();
 }
 
 bool MouseCore::DeliverOwedLocked(int mode) {
@@ -264,11 +276,36 @@ bool MouseCore::DeliverOwedLocked(int mode) {
     if (!listening) {
         return false;
     }
+    // Already recorded as sent when the mouse sent them: only handed on.
     const auto owed = state_.TakeOwed(mode);
     for (const auto& report : owed) {
-        SendToLocked(mode, InterfaceRole::kCommand, report, SimClock::now());
+        PushToReadersLocked(mode, InterfaceRole::kCommand, report, SimClock::now());
     }
     return !owed.empty();
+}
+
+bool MouseCore::DeliverSentLocked() {
+    bool received = false;
+    for (const SentReport& sent : state_.sent) {
+        if (sent.serial <= seen_serial_) {
+            continue;
+        }
+        seen_serial_ = sent.serial;
+        if (PluggedLocked(sent.mode) &&
+            PushToReadersLocked(sent.mode, InterfaceRole::kCommand, sent.bytes, SimClock::now()) &&
+            state_.Owes(sent.mode, sent.bytes.front())) {
+            state_.Received(sent.mode, sent.bytes);
+            received = true;
+        }
+    }
+    return received;
+}
+
+bool MouseCore::UnseenSentLocked(int mode, uint8_t kind) const {
+    return std::any_of(state_.sent.begin(), state_.sent.end(), [&](const SentReport& sent) {
+        return sent.serial > seen_serial_ && sent.mode == mode && !sent.bytes.empty() &&
+               sent.bytes.front() == kind;
+    });
 }
 
 void MouseCore::PlugLocked(int mode, bool plugged) {
@@ -325,13 +362,15 @@ void MouseCore::SyncFromDiskLocked() {
     syncing_ = true;
     PlugLocked(0, saved->cable_plugged);
     PlugLocked(1, saved->receiver_plugged);
-    // A connection report owed by the other process tells of the change
-    // itself; replaying it as well would report it twice.
-    SetPowerLocked(saved->mouse_on, !saved->Owes(1, kConnectionNotification));
+    // A connection report the other process sent or owes tells of the
+    // change itself; replaying it as well would report it twice.
+    SetPowerLocked(saved->mouse_on,
+                   !saved->Owes(1, kConnectionNotification) && !UnseenSentLocked(1, kConnectionNotification));
     syncing_ = false;
+    const bool sent_took = DeliverSentLocked();
     const bool cable_took = DeliverOwedLocked(0);
     const bool receiver_took = DeliverOwedLocked(1);
-    if (cable_took || receiver_took) {
+    if (sent_took || cable_took || receiver_took) {
         PersistLocked();
     }
 }

@@ -75,9 +75,20 @@ private:
     void SyncFromDiskLocked();
     void PersistLocked();
     // A notification to every open reader of the mode's interface in `role`.
-    // With a state file, a command-interface report nobody reads is owed
-    // (MouseState::owed) unless the mode is unplugged.
+    // With a state file, a command-interface report of a plugged mode is
+    // recorded as sent (MouseState::sent) for the other processes, and owed
+    // (MouseState::owed) when nobody here reads it.
     void SendToLocked(int mode, InterfaceRole role, std::vector<uint8_t> report, SimClock::time_point due);
+    // Hands `report` to this process's open readers of the mode's interface
+    // in `role`; false when there are none.
+    bool PushToReadersLocked(int mode, InterfaceRole role, const std::vector<uint8_t>& report,
+                             SimClock::time_point due);
+    // Hands the reports another process recorded as sent since we last
+    // looked to this process's command readers; true when the state changed.
+    bool DeliverSentLocked();
+    // A report of `kind` on `mode` recorded by another process that this one
+    // has not handed on yet.
+    bool UnseenSentLocked(int mode, uint8_t kind) const;
     // Hands the reports owed on `mode` to its open command readers; true
     // when there were readers to take them (the state then needs saving).
     bool DeliverOwedLocked(int mode);
@@ -106,6 +117,7 @@ private:
     StateFile state_file_;
     bool state_saved_ = true;
     bool syncing_ = false;  // applying another process's save: do not save it back
+    uint32_t seen_serial_ = 0;  // the latest sent report this process handed on or made
     CommandHandler commands_;
     BootLoader boot_;
     std::optional<std::vector<uint8_t>> flashed_image_;

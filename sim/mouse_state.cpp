@@ -142,6 +142,23 @@ std::vector<std::vector<uint8_t>> MouseState::TakeOwed(int mode) {
     return taken;
 }
 
+uint32_t MouseState::RecordSent(int mode, std::vector<uint8_t> report) {
+    const uint32_t serial = LastSerial() + 1;
+    sent.push_back({serial, mode, std::move(report)});
+    if (sent.size() > kSentKept) {
+        sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(kSentKept));
+    }
+    return serial;
+}
+
+uint32_t MouseState::LastSerial() const {
+    return sent.empty() ? 0 : sent.back().serial;
+}
+
+void MouseState::Received(int mode, const std::vector<uint8_t>& report) {
+    std::erase_if(owed, [&](const OwedReport& o) { return o.mode == mode && o.bytes == report; });
+}
+
 bool MouseState::Owes(int mode, uint8_t kind) const {
     return std::any_of(owed.begin(), owed.end(),
                        [&](const OwedReport& o) { return o.mode == mode && o.bytes.front() == kind; });

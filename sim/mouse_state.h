@@ -39,10 +39,25 @@ struct OwedReport {
     bool operator==(const OwedReport&) const = default;
 };
 
+// A notification the mouse sent on a command interface, numbered in sending
+// order. With a state file the latest few are kept there, so every host
+// process that follows the file (two monitors at once) hands each one to its
+// readers, whichever process made the mouse send it.
+struct SentReport {
+    uint32_t serial = 0;
+    int mode = 0;                // 0 = cable, 1 = receiver
+    std::vector<uint8_t> bytes;  // the input report as sent; byte 0 is its kind
+
+    bool operator==(const SentReport&) const = default;
+};
+
 // Everything the mouse and its receiver remember: the stored settings, the
 // firmware releases, the battery and whether cable, receiver and mouse power
 // are on. A value type: the protocol code changes it, the state file saves it.
 struct MouseState {
+    // Enough for what a user does between two looks of a following process.
+    static constexpr std::size_t kSentKept = 16;
+
     std::string device_id;
     // Stored payloads of the set commands 0x02..0x07 and 0x09 (the button
     // slots of key codes 0..8, three bytes each), keyed by set code.
@@ -61,6 +76,7 @@ struct MouseState {
     std::optional<uint8_t> sensor_code;
     std::optional<uint8_t> highest_rate;
     std::vector<OwedReport> owed;
+    std::vector<SentReport> sent;  // oldest first, at most kSentKept
 
     // A new mouse: factory settings, the product's firmware and battery, and
     // every connection mode the product has plugged in.
@@ -82,6 +98,12 @@ struct MouseState {
     void Owe(int mode, std::vector<uint8_t> report);
     // The reports owed on `mode`, oldest first, no longer owed.
     std::vector<std::vector<uint8_t>> TakeOwed(int mode);
+    // Numbers `report` and keeps it with the latest sent ones; its serial.
+    uint32_t RecordSent(int mode, std::vector<uint8_t> report);
+    // The serial of the latest sent report; 0 before the first.
+    uint32_t LastSerial() const;
+    // No longer owes `report` on `mode`: a host has received it.
+    void Received(int mode, const std::vector<uint8_t>& report);
     // A report of this kind (byte 0) is owed on `mode`.
     bool Owes(int mode, uint8_t kind) const;
 

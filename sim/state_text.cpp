@@ -89,6 +89,15 @@ std::string StateToText(const MouseState& state) {
         const auto mode = static_cast<uint8_t>(owed.mode);
         text += "owed " + Hex(&mode, 1) + ' ' + Hex(owed.bytes.data(), owed.bytes.size()) + '\n';
     }
+    for (const auto& sent : state.sent) {
+        // Serial (four bytes, most significant first), mode, then the report.
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(sent.serial >> 24),
+                                      static_cast<uint8_t>(sent.serial >> 16),
+                                      static_cast<uint8_t>(sent.serial >> 8),
+                                      static_cast<uint8_t>(sent.serial), static_cast<uint8_t>(sent.mode)};
+        bytes.insert(bytes.end(), sent.bytes.begin(), sent.bytes.end());
+        text += "sent " + Hex(bytes.data(), bytes.size()) + '\n';
+    }
     for (const auto& [key, events] : state.macros) {
         text += "macro " + Hex(&key, 1);
         if (!events.empty()) {
@@ -159,6 +168,15 @@ std::optional<MouseState> StateFromText(std::string_view text) {
             ok = bytes && bytes->size() >= 2 && (*bytes)[0] <= 1;
             if (ok) {
                 state.owed.push_back({(*bytes)[0], std::vector<uint8_t>(bytes->begin() + 1, bytes->end())});
+            }
+        } else if (name == "sent") {
+            const auto bytes = ParseBytes(in);
+            ok = bytes && bytes->size() >= 6 && (*bytes)[4] <= 1;
+            if (ok) {
+                const auto& b = *bytes;
+                const uint32_t serial =
+                    (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+                state.sent.push_back({serial, b[4], std::vector<uint8_t>(b.begin() + 5, b.end())});
             }
         } else if (name == "macro") {
             const auto bytes = ParseBytes(in);

@@ -78,11 +78,8 @@ void SetButton(const Invocation& invocation, std::span<const std::string> args, 
     const buttons::Assignment assignment = buttons::AssignFunction(
         controller.CurrentProfile(), button->key_value, *parsed.choice, session->Texts(), macro_name);
     if (assignment.outcome == buttons::AssignmentOutcome::kRefused) {
-        const std::string title = session->Text(assignment.refusal.title_text);
-        report.Json()["refusal"] = {{"title_text", assignment.refusal.title_text},
-                                    {"message_text", assignment.refusal.message_text}};
-        report.Usage((title.empty() ? "" : title + ": ") +
-                     session->Text(assignment.refusal.message_text, "this button cannot be reassigned"));
+        Refuse(kExitUsage, assignment.refusal.title_text, assignment.refusal.message_text,
+               "this button cannot be reassigned", "", *session, report);
         return;
     }
     if (assignment.outcome == buttons::AssignmentOutcome::kNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/display_width.h"
 #include "pages/buttons/binding_description.h"
 #include "pages/buttons/button_assignment.h"
 #include "pages/buttons/function_words.h"
@@ -47,8 +48,8 @@ void PutButtons(const std::vector<ButtonRow>& rows, Report& report) {
     std::size_t name_width = 0;
     std::size_t function_width = 0;
     for (const ButtonRow& row : rows) {
-        name_width = std::max(name_width, row.name.size());
-        function_width = std::max(function_width, row.function.size());
+        name_width = std::max(name_width, base::DisplayWidth(row.name));
+        function_width = std::max(function_width, base::DisplayWidth(row.function));
     }
     for (const ButtonRow& row : rows) {
         buttons.push_back({{"key_code", row.key_code},
@@ -57,10 +58,13 @@ void PutButtons(const std::vector<ButtonRow>& rows, Report& report) {
                            {"function", row.function},
                            {"words", row.words},
                            {"default", !row.assigned}});
-        std::string line = "  " + std::to_string(row.key_code) + "  " + row.name +
-                           std::string(name_width - row.name.size() + 2, ' ') + row.function;
+        // Padded by terminal columns: names and functions may hold wide
+        // (CJK) characters or symbols of several bytes.
+        std::string line = "  " + std::to_string(row.key_code) + "  " +
+                           base::PadToWidth(row.name, name_width + 2) + row.function;
         if (!row.words.empty()) {
-            line += std::string(function_width - row.function.size() + 2, ' ') + "[" + row.words + "]";
+            line += std::string(function_width - base::DisplayWidth(row.function) + 2, ' ') + "[" +
+                    row.words + "]";
         }
         if (!row.assigned) {
             line += " (default)";

@@ -26,11 +26,18 @@ bool Any(const ActionOutcome& outcome, TaskOutcome wanted) {
 
 }  // namespace
 
-void RefuseUnconfirmed(int title_text, int message_text, Session& session, Report& report) {
+void Refuse(int code, int title_text, int message_text, const std::string& fallback_message,
+            const std::string& hint, Session& session, Report& report) {
     const std::string title = session.Text(title_text);
-    const std::string question = session.Text(message_text, "Are you sure?");
-    report.Usage((title.empty() ? "" : title + ": ") + question +
-                 " Nothing was changed; add --yes to confirm.");
+    const std::string message = session.Text(message_text, fallback_message);
+    report.Json()["refusal"] = {
+        {"title_text", title_text}, {"message_text", message_text}, {"title", title}, {"message", message}};
+    report.Fail(code, (title.empty() ? "" : title + ": ") + message + hint);
+}
+
+void RefuseUnconfirmed(int title_text, int message_text, Session& session, Report& report) {
+    Refuse(kExitUsage, title_text, message_text, "Are you sure?",
+           " Nothing was changed; add --yes to confirm.", session, report);
 }
 
 void Conclude(const ActionOutcome& outcome, Session& session, Report& report) {
@@ -48,7 +55,8 @@ void Conclude(const ActionOutcome& outcome, Session& session, Report& report) {
     }
     if (!outcome.messages.empty()) {
         const auto& message = outcome.messages.front();
-        report.Fail(kExitNoDevice, session.Text(message.message_text, "The mouse is not connected"));
+        Refuse(kExitNoDevice, message.title_text, message.message_text, "The mouse is not connected", "",
+               session, report);
         return;
     }
     if (!outcome.accepted) {

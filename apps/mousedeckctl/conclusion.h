@@ -19,6 +19,13 @@ namespace mousedeck::ctl {
 // The JSON document gets "acknowledged" and the tasks with their outcomes.
 void Conclude(const ActionOutcome& outcome, Session& session, Report& report);
 
+// Fails `report` with `code` for what the GUI shows in a message box: the
+// title and message ("Title: message", then `hint`) on standard error, and
+// in the JSON document a "refusal" object with the language text numbers
+// and their words, so a program needs no language file to read it.
+void Refuse(int code, int title_text, int message_text, const std::string& fallback_message,
+            const std::string& hint, Session& session, Report& report);
+
 // Fails `report` with exit code 2 for a question the user did not confirm.
 void RefuseUnconfirmed(int title_text, int message_text, Session& session, Report& report);
 

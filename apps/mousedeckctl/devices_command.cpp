@@ -105,7 +105,7 @@ void RunDevices(const Invocation& invocation, std::span<const std::string> args,
             device["online"] = identity.online;
             if (!identity.online) {
                 report.Line("  the mouse does not answer (switched off or out of range)");
-            } else {
+            } else if (HasBattery(*session, mouse.device_type)) {
                 // Identity byte 13 is the level the battery display shows first.
                 device["battery_percent"] = identity.battery[1];
                 report.Line("  battery " + std::to_string(identity.battery[1]) + " %");

@@ -3,6 +3,7 @@
 #include "app/task_code.h"
 #include "commands.h"
 #include "firmware_file_check.h"
+#include "protocol/firmware_version.h"
 #include "update/local_image.h"
 #include "update_session.h"
 
@@ -12,11 +13,17 @@ namespace {
 using update::UpdateState;
 using update::UpgradeResult;
 
+// A firmware version text as `devices` writes it ("105" as "1.05"); an
+// unknown one stays empty.
+std::string Shown(const std::string& text) {
+    return text.empty() ? text : protocol::VersionDisplayText(text);
+}
+
 // What a check found, into the report; false (exit 1) without an answer.
 bool ReportCheck(UpdateSession& run, Report& report) {
     auto& firmware = run.Service().Firmware();
-    const std::string mouse = firmware.MouseVersion();
-    const std::string latest = firmware.LatestVersion();
+    const std::string mouse = Shown(firmware.MouseVersion());
+    const std::string latest = Shown(firmware.LatestVersion());
     auto& json = report.Json();
     json["mouse_firmware"] = mouse;
     json["latest_firmware"] = latest;

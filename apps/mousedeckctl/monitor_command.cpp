@@ -113,7 +113,13 @@ void RunMonitor(const Invocation& invocation, std::span<const std::string> args,
                    {{"event", "start"},
                     {"device_type", session->Controller().CurrentDeviceType()},
                     {"connection", ConnectionWord(caption)}});
-    session->View().Listen([printer](const MonitorEvent& event) { (*printer)(event); });
+    // A cable-only product has no battery, whatever its identity bytes hold.
+    const bool battery = HasBattery(*session, session->Controller().CurrentDeviceType());
+    session->View().Listen([printer, battery](const MonitorEvent& event) {
+        if (battery || event.kind != MonitorEvent::Kind::kBattery) {
+            (*printer)(event);
+        }
+    });
 
     const timespec slice{0, kPollNanoseconds};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds.value_or(0));

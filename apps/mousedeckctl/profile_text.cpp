@@ -21,6 +21,16 @@ std::string ProductName(Session& session, int device_type) {
                                                     : "device type " + std::to_string(device_type);
 }
 
+bool HasBattery(Session& session, int device_type) {
+    constexpr int kReceiverMode = 1;
+    for (const devices::CatalogueMode& mode : session.Controller().Catalogue().Modes()) {
+        if (mode.device_type == device_type && mode.value == kReceiverMode) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PutCurrentProduct(Session& session, Report& report) {
     auto& controller = session.Controller();
     const int device_type = controller.CurrentDeviceType();

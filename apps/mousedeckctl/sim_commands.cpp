@@ -45,6 +45,11 @@ void PutMouse(Simulation& simulation, Report& report) {
                                   {"sensor_code", sensor},
                                   {"max_rate", RateWord(rate)},
                                   {"state_file", simulation.StatePath()}};
+    // A cable-only mouse runs on the cable's power: it has no battery to show.
+    const bool battery = product.ModeOf(1) != nullptr;
+    if (!battery) {
+        report.Json()["simulated"].erase("battery_percent");
+    }
     std::string line = "Simulated " + product.name + ":";
     if (product.ModeOf(0) != nullptr) {
         line += std::string(" cable ") + on(state.cable_plugged) + ",";
@@ -52,10 +57,10 @@ void PutMouse(Simulation& simulation, Report& report) {
     if (product.ModeOf(1) != nullptr) {
         line += std::string(" receiver ") + on(state.receiver_plugged) + ",";
     }
-    line += std::string(" mouse ") + (state.mouse_on ? "on" : "off") + ", battery " +
-            std::to_string(state.battery[1]) + " %, DPI stage " + std::to_string((stage >> 4) + 1) + " of " +
-            std::to_string(stage & 0x0F) + ", sensor " + std::to_string(sensor) + ", highest rate " +
-            std::string(RateWord(rate));
+    line += std::string(" mouse ") + (state.mouse_on ? "on" : "off") +
+            (battery ? ", battery " + std::to_string(state.battery[1]) + " %" : "") + ", DPI stage " +
+            std::to_string((stage >> 4) + 1) + " of " + std::to_string(stage & 0x0F) + ", sensor " +
+            std::to_string(sensor) + ", highest rate " + std::string(RateWord(rate));
     report.Line(line);
 }
 
@@ -118,6 +123,10 @@ bool Act(Simulation& simulation, std::span<const std::string> args, Report& repo
         const int highest = what == "battery" ? 100 : 255;
         if (!number || *number < 0 || *number > highest) {
             report.Usage("sim " + what + " takes a number from 0 to " + std::to_string(highest));
+            return true;
+        }
+        if (what == "battery" && mouse.product().ModeOf(1) == nullptr) {
+            report.Usage(mouse.product().name + " has no battery (it has only a cable)");
             return true;
         }
         if (what == "battery") {

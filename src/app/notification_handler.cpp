@@ -122,6 +122,11 @@ void NotificationHandler::OnConnection(const protocol::Notification& report, int
         }
     }
     if (report.battery) {
+        // Kept as the last level the mouse told, so the next read-back
+        // starts the battery display from it rather than from an older one.
+        ControllerState::MouseIdentity identity = context_.state.Identity();
+        identity.battery = {(*report.battery)[1], (*report.battery)[0]};  // as identity bytes 12, 13
+        context_.state.SetIdentity(identity);
         view.ShowBattery((*report.battery)[0], (*report.battery)[1]);
     }
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "devices/discovery/sim_hotplug_source.h"
+#include "shell/app_paths.h"
 #include "sim/catalogue/shipped_products.h"
 
 namespace mousedeck::app {
@@ -92,7 +93,9 @@ std::string Simulation::StatePathFor(int device_type) {
     }
     std::filesystem::path base = EnvironmentValue("XDG_STATE_HOME");
     if (base.empty() || base.is_relative()) {
-        base = std::filesystem::path(EnvironmentValue("HOME")) / ".local" / "state";
+        // The home the settings use: $HOME, or the account's home from the
+        // user database when it is unset, never the current folder.
+        base = std::filesystem::path(shell::PathEnvironment::FromProcess().home) / ".local" / "state";
     }
     return (base / "mousedeck" / ("simulated-mouse." + std::to_string(device_type) + ".state")).string();
 }

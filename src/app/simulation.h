@@ -35,7 +35,8 @@ public:
 
     // $MOUSEDECK_SIM_STATE when set; else
     // $XDG_STATE_HOME/mousedeck/simulated-mouse.<device_type>.state, with
-    // ~/.local/state for an unset XDG_STATE_HOME.
+    // ~/.local/state for an unset XDG_STATE_HOME, where ~ is $HOME or, when
+    // it is unset, the account's home, as for the settings.
     static std::string StatePathFor(int device_type);
 
 private:

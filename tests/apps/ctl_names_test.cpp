@@ -290,8 +290,8 @@ TEST_F(CtlNamesTest, SimulateTakesTheProductsNameAsWellAsItsNumber) {
         },
         Against::kNothing);
     // By name and by number: one mouse.
-    ASSERT_EQ(Run({"--simulate=C2", "sim", "battery", "37"}).exit_code, 0);
-    EXPECT_EQ(Mouse(kC2).battery[1], 37);
+    ASSERT_EQ(Run({"--simulate=W1", "sim", "battery", "37"}).exit_code, 0);
+    EXPECT_EQ(Mouse(kW1).battery[1], 37);
 }
 
 }  // namespace

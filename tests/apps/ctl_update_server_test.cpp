@@ -110,8 +110,8 @@ TEST_F(CtlUpdateServerTest, FirmwareCheckComparesTheMouseReleaseWithTheServer) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"207", true, "newer firmware 207 available (the mouse has 105)"},
-        {"105\n", false, "the mouse has the latest firmware (105)"},
+        {"207", true, "newer firmware 2.07 available (the mouse has 1.05)"},
+        {"105\n", false, "the mouse has the latest firmware (1.05)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.served);
@@ -119,7 +119,11 @@ TEST_F(CtlUpdateServerTest, FirmwareCheckComparesTheMouseReleaseWithTheServer) {
         const CtlRun run = Sim({"firmware", "check"});
         EXPECT_EQ(run.exit_code, 0) << run.err << RequestedPaths();
         EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
-        EXPECT_EQ(SimJson({"firmware", "check"})["newer"], c.newer);
+        const json check = SimJson({"firmware", "check"});
+        EXPECT_EQ(check["newer"], c.newer);
+        // Written as `devices` writes it, in text and JSON alike.
+        EXPECT_EQ(check["mouse_firmware"], "1.05");
+        EXPECT_EQ(check["mouse_firmware"], SimJson({"devices"})["devices"][0]["firmware"]);
     }
 }
 
@@ -139,7 +143,7 @@ TEST_F(CtlUpdateServerTest, FirmwareFlashFromTheServerWritesTheImageAndDevicesSh
     // Now the mouse has what the server offers: the archive is not fetched again.
     const CtlRun again = Sim({"firmware", "flash", "--yes"});
     EXPECT_EQ(again.exit_code, 0) << again.err;
-    EXPECT_NE(again.out.find("latest firmware (207)"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("latest firmware (2.07)"), std::string::npos) << again.out;
     int archive_requests = 0;
     for (const auto& seen : server->Requests()) {
         archive_requests += seen.path.ends_with(".zip") ? 1 : 0;
