@@ -1,11 +1,10 @@
 #include "app/pending_writes.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
+#include "base/file_bytes.h"
 #include "pages/performance/value_words.h"
 
 namespace mousedeck::app {
@@ -44,25 +43,11 @@ bool PendingWrites::Save(const std::vector<Entry>& entries) const {
         return !ec;
     }
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::filesystem::path temp = file_.string() + ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << kHeader << '\n';
-        for (const Entry& entry : entries) {
-            out << entry.profile << '\t' << ToText(entry.operation) << '\n';
-        }
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    std::string text = std::string(kHeader) + '\n';
+    for (const Entry& entry : entries) {
+        text += std::to_string(entry.profile) + '\t' + ToText(entry.operation) + '\n';
     }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return base::ReplaceFileBytes(file_, text);
 }
 
 void PendingWrites::Add(std::vector<Entry>& entries, const Entry& entry) {

@@ -1,6 +1,7 @@
 #include "app/unsent_changes.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "app/task_code.h"
@@ -62,7 +63,7 @@ void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type,
         covered.push_back(entry);
         return true;
     });
-    std::vector<int> changed_products;
+    std::set<int> changed_products;
     for (const InFlight& sent : covered) {
         auto& entries = EntriesOf(sent.device_type);
         if (acknowledged) {
@@ -84,16 +85,13 @@ void UnsentChanges::TaskFinished(int code, TaskOutcome outcome, int device_type,
                 }
             }
             if (was_kept || std::erase_if(entries, older) > 0) {
-                changed_products.push_back(sent.device_type);
+                changed_products.insert(sent.device_type);
             }
         } else {
             PendingWrites::Add(entries, {sent.profile, sent.operation});
-            changed_products.push_back(sent.device_type);
+            changed_products.insert(sent.device_type);
         }
     }
-    std::sort(changed_products.begin(), changed_products.end());
-    changed_products.erase(std::unique(changed_products.begin(), changed_products.end()),
-                           changed_products.end());
     for (const int product : changed_products) {
         Save(product);
     }
@@ -140,14 +138,12 @@ std::vector<Operation> UnsentChanges::ToRestore(int device_type, int profile) {
 
 void UnsentChanges::KeepUnstarted() {
     std::lock_guard lock(mutex_);
-    std::vector<int> products;
+    std::set<int> products;
     for (const InFlight& entry : in_flight_) {
         PendingWrites::Add(EntriesOf(entry.device_type), {entry.profile, entry.operation});
-        products.push_back(entry.device_type);
+        products.insert(entry.device_type);
     }
     in_flight_.clear();
-    std::sort(products.begin(), products.end());
-    products.erase(std::unique(products.begin(), products.end()), products.end());
     for (const int product : products) {
         Save(product);
     }
