@@ -22,13 +22,7 @@ std::string ProductName(Session& session, int device_type) {
 }
 
 bool HasBattery(Session& session, int device_type) {
-    constexpr int kReceiverMode = 1;
-    for (const devices::CatalogueMode& mode : session.Controller().Catalogue().Modes()) {
-        if (mode.device_type == device_type && mode.value == kReceiverMode) {
-            return true;
-        }
-    }
-    return false;
+    return session.Controller().Catalogue().HasReceiverMode(device_type);
 }
 
 void PutCurrentProduct(Session& session, Report& report) {

@@ -1,5 +1,7 @@
 #include "devices/device_catalogue.h"
 
+#include <algorithm>
+
 namespace mousedeck::devices {
 
 std::vector<MatchRule> DeviceCatalogue::MatchRules() const {
@@ -24,6 +26,13 @@ void DeviceCatalogue::Clear() {
     mice_.clear();
     modes_.clear();
     software_ = {};
+}
+
+bool DeviceCatalogue::HasReceiverMode(int device_type) const {
+    constexpr int kReceiverMode = 1;
+    return std::any_of(modes_.begin(), modes_.end(), [device_type](const CatalogueMode& mode) {
+        return mode.device_type == device_type && mode.value == kReceiverMode;
+    });
 }
 
 }  // namespace mousedeck::devices

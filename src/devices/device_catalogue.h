@@ -20,6 +20,8 @@ public:
     std::vector<MatchRule> MatchRules() const;
     // The first product with this device type; nullptr when none has it.
     const CatalogueMouse* FindMouse(int device_type) const;
+    // The product also connects through a receiver, so it runs on a battery.
+    bool HasReceiverMode(int device_type) const;
 
     void AddMouse(CatalogueMouse mouse) { mice_.push_back(std::move(mouse)); }
     void AddMode(CatalogueMode mode) { modes_.push_back(std::move(mode)); }
