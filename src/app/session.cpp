@@ -65,6 +65,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions& options, SessionErr
         return nullptr;
     }
     std::unique_ptr<Session> session(new Session(options, shell::AppPaths::FromProcess(list.device_name)));
+    session->languages_ = list.languages;
     if (list.default_language) {
         session->language_.SetCurrent(*list.default_language);
     }

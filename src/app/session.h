@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/application_controller.h"
 #include "app/simulation.h"
@@ -84,6 +85,8 @@ public:
     const shell::AppPaths& Paths() const { return paths_; }
     const shell::LanguageTexts& Texts() const { return texts_; }
     shell::LanguageState& Language() { return language_; }
+    // The languages config.xml lists, ascending.
+    const std::vector<int>& Languages() const { return languages_; }
     shell::SettingsFile& Settings() { return settings_; }
     // Language text `number`, or `fallback` when the language file lacks it.
     std::string Text(int number, const std::string& fallback = {}) const;
@@ -96,6 +99,7 @@ private:
     const SessionOptions options_;
     shell::AppPaths paths_;
     shell::LanguageState language_;
+    std::vector<int> languages_;
     shell::SettingsFile settings_;
     shell::LanguageTexts texts_;
     std::unique_ptr<Simulation> simulation_;

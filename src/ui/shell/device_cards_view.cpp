@@ -1,0 +1,87 @@
+#include "ui/shell/device_cards_view.h"
+
+#include <QGridLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/shell/device_card.h"
+
+namespace mousedeck::ui {
+
+DeviceCardsView::DeviceCardsView(const UiTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(32, 32, 32, 32);
+    grid_ = new QGridLayout();
+    grid_->setSpacing(24);
+    outer->addLayout(grid_);
+    outer->addStretch(1);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void DeviceCardsView::Clear() {
+    for (DeviceCard* card : cards_) {
+        delete card;
+    }
+    cards_.clear();
+    selected_ = 0;
+}
+
+DeviceCard& DeviceCardsView::AddCard(int device_type, const QString& name, const QString& picture,
+                                     std::vector<int> modes, bool has_battery) {
+    auto* card = new DeviceCard(texts_, device_type, name, picture, std::move(modes), has_battery, this);
+    connect(card, &QAbstractButton::clicked, this, [this, device_type] { emit cardChosen(device_type); });
+    cards_.push_back(card);
+    PlaceCards();
+    return *card;
+}
+
+DeviceCard* DeviceCardsView::Card(int device_type) {
+    const auto it = std::find_if(cards_.begin(), cards_.end(),
+                                 [device_type](const DeviceCard* card) { return card->DeviceType() == device_type; });
+    return it == cards_.end() ? nullptr : *it;
+}
+
+void DeviceCardsView::SelectCard(int device_type) {
+    selected_ = device_type;
+    for (DeviceCard* card : cards_) {
+        card->SetSelected(card->DeviceType() == device_type);
+    }
+}
+
+void DeviceCardsView::Retranslate() {
+    for (DeviceCard* card : cards_) {
+        card->Retranslate();
+    }
+}
+
+void DeviceCardsView::PlaceCards() {
+    const int card_width = 300;
+    const int columns = std::max(1, (width() - 64) / (card_width + 24));
+    for (DeviceCard* card : cards_) {
+        grid_->removeWidget(card);
+    }
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        grid_->addWidget(cards_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns,
+                         Qt::AlignLeft | Qt::AlignTop);
+    }
+    // Reading order is the tab order.
+    for (std::size_t i = 1; i < cards_.size(); ++i) {
+        setTabOrder(cards_[i - 1], cards_[i]);
+    }
+}
+
+void DeviceCardsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceCards();
+}
+
+}  // namespace mousedeck::ui
