@@ -80,7 +80,7 @@ TEST_F(ShippedDescriptions, EveryElementIsFoundInReadingOrder) {
         EXPECT_TRUE(fresh.firmware_url.starts_with("http://127.0.0.1:")) << fresh.firmware_url;
         // The firmware check appends "/mouse/version" itself.
         EXPECT_FALSE(fresh.firmware_url.ends_with("/"));
-        EXPECT_TRUE(fresh.mouse_picture.ends_with(".png")) << fresh.mouse_picture;
+        EXPECT_TRUE(fresh.mouse_picture.ends_with(".svg")) << fresh.mouse_picture;
 
         const auto defaults = devices::LoadDeviceDefaults(
             devices::DescriptionPath(ShippedFolders().application, mouse.device_attr));
