@@ -81,6 +81,8 @@ public:
     // the mouse owed since its interface was opened.
     bool WaitUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+    // Start has made the controller (its catalogue calls come from inside Start).
+    bool HasController() const { return controller_ != nullptr; }
     ApplicationController& Controller() { return *controller_; }
     const shell::AppPaths& Paths() const { return paths_; }
     const shell::LanguageTexts& Texts() const { return texts_; }

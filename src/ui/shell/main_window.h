@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "app/user_view.h"
+#include "devices/device_description.h"
+
+class QStackedWidget;
+
+namespace mousedeck::app {
+class Session;
+}
+
+namespace mousedeck::ui {
+
+class DeviceCardsView;
+class DevicePages;
+class HeaderBar;
+class InformationPage;
+class MessageBox;
+class NoDeviceView;
+class SettingsPage;
+class TrayIcon;
+class UiTexts;
+class WaitNotice;
+
+// The main window: the header over one of the views (no device, device
+// cards, device pages, settings page). It is the core's view on the Qt
+// thread (QueuedView hands it the worker's calls), and hands the user's
+// actions to the core's page actions and controller.
+class MainWindow : public QWidget, public app::UserView {
+    Q_OBJECT
+public:
+    enum class View { kNoDevice, kCards, kPages, kSettings };
+
+    MainWindow(app::Session& session, bool tray_available, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // After the session started: the parts that read the catalogue.
+    void OnSessionStarted();
+
+    View CurrentView() const;
+    UiTexts& Texts() { return *texts_; }
+    HeaderBar& Header() { return *header_; }
+    DeviceCardsView& Cards() { return *cards_; }
+    DevicePages& Pages() { return *pages_; }
+    SettingsPage* Settings() { return settings_; }
+    TrayIcon* Tray() { return tray_; }
+    WaitNotice& Notice() { return *wait_notice_; }
+
+    // Shown normally and in front (tray click, a second start).
+    void ShowNormalAndRaise();
+    void OpenSettings();
+    void ReturnFromSettings();
+    void RestoreDefaults();
+    void ShowAbout();
+    // Ends the program: removes the tray icon, and waits for a running
+    // firmware flash while saying why.
+    void Exit();
+
+    // app::UserView
+    void ClearDeviceCards() override;
+    void AddDeviceCard(const std::string& name, int device_type, const std::string& image_path) override;
+    void ShowLightingTab(bool visible) override;
+    void ShowPageOptions(const devices::PageOptions& options) override;
+    void ShowAllCardsAbsent() override;
+    void ShowCardState(int device_type, int connection_mode, int state) override;
+    void ShowCardVersion(int device_type, int connection_mode, int release_number) override;
+    void ShowCardBattery(int device_type, uint8_t first, uint8_t second) override;
+    void ShowSelectedCard(int device_type) override;
+    void ShowConnectionCaption(int text_number) override;
+    void ShowNoDeviceView() override;
+    void ShowDeviceList() override;
+    void ShowDevicePages() override;
+    void HideSettingsPage() override;
+    void ShowMessage(int title_text, int message_text) override;
+    void ClosePopups() override;
+    void ShowUnsupportedDevice(uint16_t vendor_id, uint16_t product_id) override;
+    void OnDatabaseReplaced(const std::string& original, const std::string& moved_to) override;
+    void ShowProfileName(const std::string& display_name) override;
+    void ShowTextsInLanguage(int lcid) override;
+    void RefreshPage(app::Page page) override;
+    void ShowBattery(uint8_t first, uint8_t second) override;
+    void ShowSaveWait() override;
+    app::MessageAnswer AskMessageBox(int title_text, int message_text, app::MessageButtons buttons) override;
+
+    // Update status on the settings page (the update observer's calls).
+    void ShowAppUpdateStatus(const QString& text);
+    void EnableAppUpdateButton(bool enabled);
+
+signals:
+    void viewChanged(MainWindow::View view);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Retranslate();
+    void SwitchView(View view);
+    void ShowCurrentView();
+    void OnCardChosen(int device_type);
+    void OnProfileClicked();
+    void OnTrayProfileChosen(int profile);
+    void UpdateTrayProfiles();
+    void UpdateProductName();
+    bool CurrentHasBattery() const;
+
+    app::Session& session_;
+    const QString skin_folder_;
+    const bool tray_available_;
+    UiTexts* texts_ = nullptr;
+    HeaderBar* header_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    NoDeviceView* no_device_ = nullptr;
+    DeviceCardsView* cards_ = nullptr;
+    DevicePages* pages_ = nullptr;
+    InformationPage* information_ = nullptr;
+    SettingsPage* settings_ = nullptr;
+    WaitNotice* wait_notice_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+    std::vector<QPointer<MessageBox>> open_boxes_;
+    View base_view_ = View::kNoDevice;  // what the device situation shows
+    bool settings_open_ = false;
+    int remembered_tab_ = 1;
+    int lighting_tab_ = -1;
+    devices::PageOptions options_;
+    std::optional<int> battery_;
+    QString pending_update_status_;
+    bool exiting_ = false;
+};
+
+}  // namespace mousedeck::ui

@@ -1,0 +1,93 @@
+// Pictures of every view of the window, in every shipped language, for a
+// person to look at (scripts/screenshots.sh). Not part of the test run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include "app/session.h"
+#include "sim/simulated_mouse.h"
+#include "ui/shell/about_dialog.h"
+#include "ui/shell/device_pages.h"
+#include "ui/shell/message_box.h"
+#include "ui/shell/ui_texts.h"
+#include "window_fixture.h"
+
+namespace mousedeck::test {
+namespace {
+
+QString OutputFolder() {
+    const QString folder = qEnvironmentVariable("MOUSEDECK_SCREENSHOTS", QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void Save(QWidget& widget, const QString& name) {
+    QApplication::processEvents();
+    const QString file = OutputFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    EXPECT_TRUE(widget.grab().save(file)) << file.toStdString();
+}
+
+class Screenshots : public ::testing::TestWithParam<int> {};
+
+TEST_P(Screenshots, EveryView) {
+    const int lcid = GetParam();
+    const QString suffix = QLatin1Char('_') + QString::number(lcid);
+    WindowRun run;
+    ui::MainWindow& window = run.Window();
+    run.Session().Controller().ChooseLanguage(lcid);
+    window.resize(1300, 788);
+    window.show();
+    ASSERT_TRUE(run.Settle());
+    Save(window, QStringLiteral("cards") + suffix);
+
+    run.Session().Controller().ChooseDeviceCard(101);
+    ASSERT_TRUE(run.Settle());
+    ui::DevicePages& pages = window.Pages();
+    for (int tab = 1; tab <= pages.PageCount(); ++tab) {
+        if (!pages.TabShown(tab)) {
+            continue;
+        }
+        pages.ShowTab(tab);
+        Save(window, QStringLiteral("page%1").arg(tab) + suffix);
+    }
+    window.ShowSaveWait();
+    Save(window, QStringLiteral("wait_notice") + suffix);
+
+    window.OpenSettings();
+    Save(window, QStringLiteral("settings") + suffix);
+    window.ReturnFromSettings();
+
+    ui::AboutDialog about(window.Texts(), QString::fromStdString(run.Session().Paths().SkinFolder("default").string()),
+                          0x0105, QStringLiteral("1.2.0"), &window);
+    about.show();
+    Save(about, QStringLiteral("about") + suffix);
+    about.hide();
+
+    ui::MessageBox question(window.Texts(), 570, 571, app::MessageButtons::kOkCancel, &window);
+    question.show();
+    Save(question, QStringLiteral("message_restore") + suffix);
+    question.hide();
+
+    // The small end of the supported sizes.
+    window.resize(1024, 640);
+    pages.ShowTab(pages.PageCount());
+    Save(window, QStringLiteral("small_information") + suffix);
+    window.OpenSettings();
+    Save(window, QStringLiteral("small_settings") + suffix);
+    window.ReturnFromSettings();
+    window.resize(1300, 788);
+
+    run.Mouse().PlugCable(false);
+    run.Mouse().PlugReceiver(false);
+    ASSERT_TRUE(WaitFor([&] { return window.CurrentView() == ui::MainWindow::View::kNoDevice; }));
+    ASSERT_TRUE(run.Settle());
+    Save(window, QStringLiteral("no_device") + suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(1033, 2052));
+
+}  // namespace
+}  // namespace mousedeck::test

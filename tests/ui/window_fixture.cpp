@@ -1,0 +1,130 @@
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/simulation.h"
+#include "support/temp_home.h"
+
+namespace mousedeck::test {
+namespace {
+
+// One QApplication for the test process, offscreen unless the caller chose
+// a platform; warnings (a widget touched from the wrong thread among them)
+// fail the test.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static TempDir runtime;
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override {
+        delete application_;
+        application_ = nullptr;
+    }
+
+private:
+    QApplication* application_ = nullptr;
+};
+
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+WindowRun::WindowRun(Options options) {
+    app::SessionError error;
+    session_ = app::Session::Open({.simulate = options.simulate}, error);
+    if (!session_) {
+        ADD_FAILURE() << error.message;
+        return;
+    }
+    window_ = std::make_unique<ui::MainWindow>(*session_, options.tray);
+    ui::MainWindow* window = window_.get();
+    view_ = std::make_unique<app::QueuedView>(*window_, [window](std::function<void()> call) {
+        QMetaObject::invokeMethod(window, std::move(call), Qt::QueuedConnection);
+    });
+    if (!options.start) {
+        return;
+    }
+    if (!session_->Start(*view_, error, {.hotplug = true, .wait = false})) {
+        ADD_FAILURE() << error.message;
+        return;
+    }
+    window_->OnSessionStarted();
+    EXPECT_TRUE(Settle());
+}
+
+WindowRun::~WindowRun() {
+    session_.reset();
+    view_.reset();
+    window_.reset();
+}
+
+sim::SimulatedMouse& WindowRun::Mouse() {
+    return session_->Simulated()->Mouse();
+}
+
+bool WindowRun::Settle(std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    // Idle twice in a row with the posted calls taken in between: a call the
+    // window makes may queue work again.
+    for (int quiet = 0; quiet < 2;) {
+        if (clock.elapsed() > limit.count()) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (session_->Controller().WaitUntilIdle(std::chrono::milliseconds(20))) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            ++quiet;
+        } else {
+            quiet = 0;
+        }
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limit.count()) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void WhenDialogOpens(std::function<void(QWidget& dialog)> action) {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action(*modal);
+    });
+    poll->start(10);
+}
+
+}  // namespace mousedeck::test
