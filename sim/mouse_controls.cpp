@@ -22,22 +22,19 @@ void MouseCore::ClearFaults() {
 }
 
 void MouseCore::Plug(int mode, bool plugged) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     PlugLocked(mode, plugged);
     Dispatch(lock);
 }
 
 void MouseCore::SetMousePower(bool on) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     SetPowerLocked(on);
     Dispatch(lock);
 }
 
 void MouseCore::SetBattery(uint8_t byte12, uint8_t byte13) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     state_.battery = {byte12, byte13};
     if (state_.mouse_on) {
         SendToLocked(1, InterfaceRole::kCommand, ConnectionNotification(true, state_.battery),
@@ -48,8 +45,7 @@ void MouseCore::SetBattery(uint8_t byte12, uint8_t byte13) {
 }
 
 std::optional<uint8_t> MouseCore::PressDpiButton() {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     const bool cable = PluggedLocked(0);
     if (!cable && !state_.mouse_on) {
         Dispatch(lock);
@@ -68,29 +64,26 @@ std::optional<uint8_t> MouseCore::PressDpiButton() {
 }
 
 void MouseCore::SetSensorCode(uint8_t code) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     state_.sensor_code = code;
     PersistLocked();
     Dispatch(lock);
 }
 
 void MouseCore::SetHighestRate(uint8_t rate_byte) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     state_.highest_rate = rate_byte;
     PersistLocked();
     Dispatch(lock);
 }
 
 void MouseCore::FollowStateFile() {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     Dispatch(lock);
 }
 
 bool MouseCore::InjectInputReport(int mode, std::span<const uint8_t> report) {
-    std::unique_lock lock(mutex_);
+    Held lock = HoldAndSync();
     const bool plugged = PluggedLocked(mode);
     if (plugged) {
         SendToLocked(mode, InterfaceRole::kCommand, std::vector<uint8_t>(report.begin(), report.end()),
@@ -113,15 +106,14 @@ void MouseCore::RemovePlugListener(int id) {
 }
 
 MouseState MouseCore::State() {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     MouseState copy = state_;
     Dispatch(lock);
     return copy;
 }
 
 void MouseCore::ResetState() {
-    std::unique_lock lock(mutex_);
+    Held lock = HoldAndSync();
     MouseState fresh = MouseState::Factory(product_);
     fresh.cable_plugged = state_.cable_plugged;
     fresh.receiver_plugged = state_.receiver_plugged;

@@ -13,6 +13,7 @@ MouseCore::MouseCore(SimProduct product, SimOptions options)
       state_file_(options_.state_path),
       commands_(product_),
       latency_(options_.reply_latency) {
+    const StateFile::Lock file = state_file_.Hold();
     const auto saved = state_file_.Load();
     if (saved && saved->device_id == product_.device_id) {
         state_ = *saved;
@@ -53,8 +54,7 @@ std::vector<Endpoint> MouseCore::EndpointsLocked() const {
 }
 
 std::vector<hid::HidDeviceInfo> MouseCore::Enumerate(uint16_t vendor_id, uint16_t product_id) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     std::vector<hid::HidDeviceInfo> found;
     for (const auto& e : EndpointsLocked()) {
         if ((vendor_id == 0 || e.info.vendor_id == vendor_id) &&
@@ -67,8 +67,7 @@ std::vector<hid::HidDeviceInfo> MouseCore::Enumerate(uint16_t vendor_id, uint16_
 }
 
 std::shared_ptr<ReportChannel> MouseCore::Open(const std::string& path, Endpoint* endpoint) {
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     std::shared_ptr<ReportChannel> channel;
     for (const auto& e : EndpointsLocked()) {
         if (e.info.path == path) {
@@ -93,8 +92,7 @@ void MouseCore::Close(const std::shared_ptr<ReportChannel>& channel) {
 int MouseCore::Write(const Endpoint& endpoint, const std::shared_ptr<ReportChannel>& channel,
                      std::span<const uint8_t> report) {
     log_.HostWrote(report);
-    std::unique_lock lock(mutex_);
-    SyncFromDiskLocked();
+    Held lock = HoldAndSync();
     int result = -1;
     if (!channel->Gone()) {
         switch (endpoint.role) {
@@ -344,11 +342,15 @@ void MouseCore::SetPowerLocked(bool on, bool notify) {
     PersistLocked();
 }
 
+MouseCore::Held MouseCore::HoldAndSync() {
+    Held held{std::unique_lock(mutex_), StateFile::Lock()};
+    held.file = state_file_.Hold();
+    SyncFromDiskLocked();
+    return held;
+}
+
 void MouseCore::SyncFromDiskLocked() {
-    if (!state_file_.ChangedOnDisk()) {
-        return;
-    }
-    const auto saved = state_file_.Load();
+    const auto saved = state_file_.LoadIfChanged();
     if (!saved || saved->device_id != product_.device_id) {
         return;
     }
@@ -381,7 +383,9 @@ void MouseCore::PersistLocked() {
     }
 }
 
-void MouseCore::Dispatch(std::unique_lock<std::mutex>& lock) {
+void MouseCore::Dispatch(Held& held) {
+    held.file = StateFile::Lock();
+    std::unique_lock<std::mutex>& lock = held.mutex;
     if (pending_events_.empty()) {
         lock.unlock();
         return;

@@ -72,6 +72,13 @@ private:
     void PlugLocked(int mode, bool plugged);
     // `notify`: the receiver reports the change (0xC0) to its open readers.
     void SetPowerLocked(bool on, bool notify = true);
+    // The core's lock, then the state file's: between taking what other
+    // processes saved and saving the change, no other process saves.
+    struct Held {
+        std::unique_lock<std::mutex> mutex;
+        StateFile::Lock file;  // declared last, so released first
+    };
+    Held HoldAndSync();
     void SyncFromDiskLocked();
     void PersistLocked();
     // A notification to every open reader of the mode's interface in `role`.
@@ -104,8 +111,8 @@ private:
     int WriteBootLocked(const Endpoint& endpoint, std::span<const uint8_t> report);
     void RebootLocked();
     std::vector<uint8_t> NoiseLocked(uint8_t first);
-    // Hands the events collected under the lock to the listeners, unlocked.
-    void Dispatch(std::unique_lock<std::mutex>& lock);
+    // Hands the events collected under the locks to the listeners, unlocked.
+    void Dispatch(Held& held);
 
     const SimProduct product_;
     const SimOptions options_;

@@ -1,7 +1,7 @@
 #include "sim/state_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,43 +9,70 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "sim/state_text.h"
 
 namespace mousedeck::sim {
 
-std::optional<StateFile::Stamp> StateFile::StampOnDisk() const {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) {
+StateFile::Lock::Lock(const std::string& lock_path)
+    : fd_(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+}
+
+StateFile::Lock::~Lock() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the last descriptor releases the lock
+    }
+}
+
+StateFile::Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+StateFile::Lock& StateFile::Lock::operator=(Lock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+StateFile::Lock StateFile::Hold() const {
+    return Enabled() ? Lock(path_ + ".lock") : Lock();
+}
+
+std::optional<std::string> StateFile::ReadText() const {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
         return std::nullopt;
     }
-    return Stamp{static_cast<long long>(st.st_ino), st.st_mtim, static_cast<long long>(st.st_size)};
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::optional<MouseState> StateFile::Load() {
     if (!Enabled()) {
         return std::nullopt;
     }
-    seen_ = StampOnDisk();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return StateFromText(text);
+    seen_ = ReadText();
+    return seen_ ? StateFromText(*seen_) : std::nullopt;
 }
 
-bool StateFile::ChangedOnDisk() const {
+std::optional<MouseState> StateFile::LoadIfChanged() {
     if (!Enabled()) {
-        return false;
+        return std::nullopt;
     }
-    const auto now = StampOnDisk();
-    if (!now || !seen_) {
-        return now.has_value() != seen_.has_value();
+    auto text = ReadText();
+    if (text == seen_) {
+        return std::nullopt;
     }
-    // A rename gives a new inode, so even two saves within one clock tick differ.
-    return now->inode != seen_->inode || now->size != seen_->size ||
-           now->mtime.tv_sec != seen_->mtime.tv_sec || now->mtime.tv_nsec != seen_->mtime.tv_nsec;
+    seen_ = std::move(text);
+    return seen_ ? StateFromText(*seen_) : std::nullopt;
 }
 
 bool StateFile::Save(const MouseState& state) {
@@ -76,7 +103,7 @@ bool StateFile::Save(const MouseState& state) {
         std::remove(temp.c_str());
         return false;
     }
-    seen_ = StampOnDisk();
+    seen_ = text;
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/command_handler.h"
@@ -117,6 +121,43 @@ TEST(SimStateTest, TwoLiveMiceOnOneFileFollowEachOther) {
     ASSERT_NE(receiver, nullptr);
     ASSERT_EQ(StatusOf(Exchange(*receiver, Frame(0x02, {0x04}))), kStatusOk);
     EXPECT_EQ(there.State().PayloadOf(0x02)[0], 0x04);
+}
+
+// Mice of separate processes change one file at once; a change made between
+// another's read and save must not be lost. Two mice (each with its own
+// lock descriptor, as two processes have) press the DPI button in turn-less
+// races: every press advances the stage once.
+TEST(SimStateTest, ConcurrentChangesThroughOneFileAreNeverLost) {
+    TempDir dir;
+    const std::string path = (dir / "raced.state").string();
+    SimulatedMouse first(DefaultProduct(), WithStateFile(path));
+    SimulatedMouse second(DefaultProduct(), WithStateFile(path));
+    const int count = first.State().StageByte() & 0x0F;
+    const int start = first.State().StageByte() >> 4;
+    ASSERT_GT(count, 1);
+    constexpr int kPressesEach = 150;
+    std::map<int, int> stages_seen;
+    std::mutex seen_mutex;
+    auto press = [&](SimulatedMouse& mouse) {
+        for (int i = 0; i < kPressesEach; ++i) {
+            const auto stage = mouse.PressDpiButton();
+            ASSERT_TRUE(stage.has_value());
+            std::lock_guard lock(seen_mutex);
+            ++stages_seen[*stage >> 4];
+        }
+    };
+    std::thread one(press, std::ref(first));
+    std::thread two(press, std::ref(second));
+    one.join();
+    two.join();
+    const int presses = 2 * kPressesEach;
+    EXPECT_EQ(second.State().StageByte() >> 4, (start + presses) % count);
+    // Each press lands on the next stage, so the stages are visited evenly.
+    std::map<int, int> expected;
+    for (int press_number = 1; press_number <= presses; ++press_number) {
+        ++expected[(start + press_number) % count];
+    }
+    EXPECT_EQ(stages_seen, expected);
 }
 
 TEST(SimStateTest, WithoutAStateFileNothingIsWritten) {
