@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mousedeck and shows its core at work on the
-# simulated mouse through mousedeckctl: list the devices, show the settings,
+# Installs what is missing, builds Mousedeck and runs it on the simulated
+# mouse. With a display ($DISPLAY or $WAYLAND_DISPLAY) that is the window;
+# without one, a tour of mousedeckctl: list the devices, show the settings,
 # change a few, press the mouse's DPI button, show them again.
-#   ./run.sh              the guided demo, on a new simulated mouse
+#   ./run.sh              the window, or the guided tour without a display
 #   ./run.sh <command>    one mousedeckctl command on the demo's mouse,
 #                         e.g. ./run.sh show or ./run.sh --json devices
 set -euo pipefail
 cd "$(dirname "$0")"
 ctl=build/release/bin/mousedeckctl
+window=build/release/bin/mousedeck
 
 # The package and build checks take about a second; they are skipped while
 # no file the program is built from changed since the last build. The stamp
 # is taken before the build starts, so an edit made during it still counts.
 stamp=build/release/run-sh.stamp
 built_from=(CMakeLists.txt cmake src sim apps data scripts run.sh)
-if [ ! -x "$ctl" ] || [ ! -e "$stamp" ] ||
+if [ ! -x "$ctl" ] || [ ! -x "$window" ] || [ ! -e "$stamp" ] ||
    [ -n "$(find "${built_from[@]}" -newer "$stamp" -print -quit 2>/dev/null)" ]; then
   scripts/ensure-packages.sh
   generator=()
@@ -22,7 +24,7 @@ if [ ! -x "$ctl" ] || [ ! -e "$stamp" ] ||
   cmake -S . -B build/release "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMOUSEDECK_BUILD_TESTS=OFF -DMOUSEDECK_BUILD_BENCH=OFF >/dev/null
   touch "$stamp.new"
-  cmake --build build/release -j "$(nproc)" --target mousedeckctl >/dev/null
+  cmake --build build/release -j "$(nproc)" --target mousedeckctl mousedeck >/dev/null
   mv "$stamp.new" "$stamp"
 fi
 
@@ -34,6 +36,15 @@ unset MOUSEDECK_SIM_STATE
 if [ $# -gt 0 ]; then
   exec "$ctl" --simulate "$@"
 fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Mousedeck's window on the simulated mouse; ./run.sh sim ... in another terminal plays the mouse"
+  echo "(e.g. ./run.sh sim receiver unplug, ./run.sh sim press-dpi)."
+  exec "$window" --simulate
+fi
+echo "No display here (\$DISPLAY and \$WAYLAND_DISPLAY are empty): the window needs one."
+echo "To see it on a virtual display: xvfb-run ./run.sh, or scripts/screenshots.sh for pictures."
+echo "Meanwhile, the same core from the command line:"
 
 # Bold command lines only on a terminal: a log or a pipe gets plain text.
 bold='' plain=''

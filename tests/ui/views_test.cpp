@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QStringList>
+
 #include "app/session.h"
+#include "app/simulation.h"
 #include "sim/simulated_mouse.h"
 #include "ui/shell/device_card.h"
 #include "ui/shell/device_cards_view.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/header_bar.h"
+#include "ui/shell/simulation_follower.h"
+#include "ui/shell/ui_texts.h"
 #include "window_fixture.h"
 
 namespace mousedeck::test {
@@ -44,6 +50,68 @@ TEST(WindowViews, UnplugAndReplugSwitchTheViews) {
     run.Session().Controller().ChooseDeviceCard(101);
     ASSERT_TRUE(WaitFor([&] { return window.CurrentView() == View::kPages; }));
     EXPECT_EQ(window.Pages().CurrentTab(), ui::DevicePages::kButtonsTab);
+}
+
+// Behind the receiver alone, switching the mouse off marks the card's
+// receiver line offline and leaves the pages; switching it on brings the
+// mouse back on the card and in the caption.
+TEST(WindowViews, ReceiverMouseOffAndOnShowOnTheCard) {
+    WindowRun run;
+    ui::MainWindow& window = run.Window();
+    run.Mouse().PlugCable(false);
+    ASSERT_TRUE(WaitFor([&] { return window.Header().Caption() == 52; }));
+    ASSERT_TRUE(run.Settle());
+    ui::DeviceCard* card = window.Cards().Card(101);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Present());
+
+    run.Mouse().SetMousePower(false);
+    ASSERT_TRUE(WaitFor([&] { return !card->Present(); })) << "the card still shows the mouse";
+    EXPECT_NE(window.CurrentView(), View::kPages);
+
+    run.Mouse().SetMousePower(true);
+    ASSERT_TRUE(WaitFor([&] { return card->Present(); }));
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(window.Header().Caption(), 52);
+}
+
+// The card of a product that is not connected cannot be opened: the box
+// says the mouse is not identified (title 57, message 56) and the view stays.
+TEST(WindowViews, ChoosingAnUnidentifiedCardShowsTheBox) {
+    WindowRun run;
+    ui::MainWindow& window = run.Window();
+    QString title;
+    QStringList lines;
+    WhenDialogOpens([&](QWidget& dialog) {
+        title = dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            lines << label->text();
+        }
+        dialog.close();
+    });
+    window.Cards().Card(102)->click();
+    ASSERT_TRUE(WaitFor([&] { return !title.isEmpty(); }));
+    EXPECT_EQ(title, window.Texts().Text(57));
+    EXPECT_TRUE(lines.contains(window.Texts().Text(56))) << lines.join(" | ").toStdString();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(window.CurrentView(), View::kCards);
+}
+
+// Another process playing the mouse (mousedeckctl sim ...) changes the
+// state file; the window follows without talking to the mouse first.
+TEST(WindowViews, FollowsAnotherProcessPlayingTheMouse) {
+    WindowRun run;
+    ui::MainWindow& window = run.Window();
+    ui::SimulationFollower follower(*run.Session().Simulated());
+    sim::SimOptions options;
+    options.state_path = run.Session().Simulated()->StatePath();
+    ASSERT_FALSE(options.state_path.empty());
+    sim::SimulatedMouse elsewhere(run.Mouse().product(), options);
+    elsewhere.PlugCable(false);
+    elsewhere.PlugReceiver(false);
+    EXPECT_TRUE(WaitFor([&] { return window.CurrentView() == View::kNoDevice; }));
+    elsewhere.PlugReceiver(true);
+    EXPECT_TRUE(WaitFor([&] { return window.CurrentView() == View::kCards; }));
 }
 
 }  // namespace

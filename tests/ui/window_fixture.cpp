@@ -48,6 +48,7 @@ const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 }  // namespace
 
 WindowRun::WindowRun(Options options) {
+    setenv("MOUSEDECK_SIM_STATE", (state_folder_ / "mouse.state").c_str(), 1);
     app::SessionError error;
     session_ = app::Session::Open({.simulate = options.simulate}, error);
     if (!session_) {

@@ -8,6 +8,7 @@
 
 #include "app/queued_view.h"
 #include "app/session.h"
+#include "support/temp_home.h"
 #include "ui/shell/main_window.h"
 
 namespace mousedeck::test {
@@ -35,6 +36,7 @@ public:
     bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 private:
+    TempDir state_folder_;  // a new simulated mouse for every run
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<ui::MainWindow> window_;
     std::unique_ptr<app::QueuedView> view_;

@@ -170,6 +170,19 @@ void MainWindow::ShowCurrentView() {
     emit viewChanged(view);
 }
 
+void MainWindow::ShowAtStart(app::StartShow how) {
+    switch (how) {
+        case app::StartShow::kNormal:
+            show();
+            break;
+        case app::StartShow::kTray:
+            break;  // the tray icon brings it
+        case app::StartShow::kMinimised:
+            showMinimized();
+            break;
+    }
+}
+
 void MainWindow::ShowNormalAndRaise() {
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -225,19 +238,23 @@ void MainWindow::Exit() {
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
         auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [updates, poll] {
+        connect(poll, &QTimer::timeout, this, [this, updates, poll] {
             if (!updates->Guard().Running()) {
                 poll->stop();
-                QApplication::quit();
+                emit finished();
             }
         });
         poll->start(200);
         return;
     }
-    QApplication::quit();
+    emit finished();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (exiting_) {
+        event->accept();
+        return;
+    }
     const int exit_mode = session_.Settings().ReadRegistryNumber(shell::kExitModeValue);
     const bool tray = tray_ != nullptr && tray_->Shown();
     switch (app::ChooseCloseAction(exit_mode, tray)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/user_view.h"
+#include "app/window_rules.h"
 #include "devices/device_description.h"
 
 class QStackedWidget;
@@ -51,14 +52,16 @@ public:
     TrayIcon* Tray() { return tray_; }
     WaitNotice& Notice() { return *wait_notice_; }
 
+    // The first showing: normal, hidden in the tray, or minimised.
+    void ShowAtStart(app::StartShow how);
     // Shown normally and in front (tray click, a second start).
     void ShowNormalAndRaise();
     void OpenSettings();
     void ReturnFromSettings();
     void RestoreDefaults();
     void ShowAbout();
-    // Ends the program: removes the tray icon, and waits for a running
-    // firmware flash while saying why.
+    // Ends the program: removes the tray icon, waits for a running firmware
+    // flash while saying why, then says finished.
     void Exit();
 
     // app::UserView
@@ -93,6 +96,8 @@ public:
 
 signals:
     void viewChanged(MainWindow::View view);
+    // The program may end now (the user chose to exit).
+    void finished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -167,10 +167,7 @@ void SettingsPage::Load() {
     autostart_->setChecked(autostart);
     minimised_->setEnabled(autostart);
     minimised_->setChecked(autostart && session_.Settings().ReadRegistryNumber(shell::kAutorunMinimizeValue) == 1);
-    int exit_mode = session_.Settings().ReadRegistryNumber(shell::kExitModeValue);
-    if (exit_mode == 0) {
-        exit_mode = session_.Settings().ReadRegistryNumber(shell::kExitModeValue);  // the first read creates the file
-    }
+    const int exit_mode = session_.Settings().ReadRegistryNumber(shell::kExitModeValue);
     (exit_mode == 1 ? close_hides_ : close_exits_)->setChecked(true);
     no_tray_->setVisible(!tray_available_);
     loading_ = false;

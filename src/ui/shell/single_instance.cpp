@@ -71,16 +71,21 @@ bool SingleInstance::Claim() {
 void SingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine();
-                if (line == kRaiseWord) {
-                    emit raiseRequested();
-                } else if (line == kQuitWord) {
-                    emit quitRequested();
-                }
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequests(*socket); });
+        // A short-lived sender's line may be here before readyRead was
+        // connected; that signal would not come for it.
+        ReadRequests(*socket);
+    }
+}
+
+void SingleInstance::ReadRequests(QLocalSocket& socket) {
+    while (socket.canReadLine()) {
+        const QByteArray line = socket.readLine();
+        if (line == kRaiseWord) {
+            emit raiseRequested();
+        } else if (line == kQuitWord) {
+            emit quitRequested();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace mousedeck::ui {
 
@@ -40,6 +41,7 @@ signals:
 
 private:
     void OnConnection();
+    void ReadRequests(QLocalSocket& socket);
 
     QString lock_path_;
     QString socket_path_;

@@ -11,6 +11,7 @@
 #include "app/queued_update_observer.h"
 #include "app/queued_view.h"
 #include "app/session.h"
+#include "app/simulation.h"
 #include "app/task_code.h"
 #include "app/window_rules.h"
 #include "shell/app_paths.h"
@@ -18,6 +19,7 @@
 #include "shell/settings_file.h"
 #include "ui/shell/look.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/simulation_follower.h"
 #include "ui/shell/single_instance.h"
 #include "ui/shell/tray_icon.h"
 #include "ui/shell/window_options.h"
@@ -119,27 +121,26 @@ int RunWindow(int argc, char** argv) {
     session->EnableUpdates(*updates);
     session->Controller().PushTask(app::kTaskCheckAppUpdate);
     window->OnSessionStarted();
+    std::unique_ptr<SimulationFollower> follower;
+    if (app::Simulation* simulation = session->Simulated()) {
+        follower = std::make_unique<SimulationFollower>(*simulation);
+    }
 
     QObject::connect(&instance, &SingleInstance::raiseRequested, window.get(), &MainWindow::ShowNormalAndRaise);
     QObject::connect(&instance, &SingleInstance::quitRequested, window.get(), &MainWindow::Exit);
+    // exit, not quit: quit first asks every window to close, and closing the
+    // main window may mean hiding it.
+    QObject::connect(window.get(), &MainWindow::finished, &application, [] { QCoreApplication::exit(0); });
 
     const int autorun_minimize = session->Settings().ReadRegistryNumber(shell::kAutorunMinimizeValue);
-    switch (app::ChooseStartShow(options.hide, options.autorun, autorun_minimize, tray)) {
-        case app::StartShow::kNormal:
-            window->show();
-            break;
-        case app::StartShow::kTray:
-            break;
-        case app::StartShow::kMinimised:
-            window->showMinimized();
-            break;
-    }
+    window->ShowAtStart(app::ChooseStartShow(options.hide, options.autorun, autorun_minimize, tray));
     if (options.about) {
         QTimer::singleShot(0, window.get(), &MainWindow::ShowAbout);
     }
     const int code = application.exec();
     // The worker and the update service stop first; calls they still posted
     // are dropped with the adapters, before the window goes.
+    follower.reset();
     session.reset();
     updates.reset();
     view.reset();
