@@ -13,6 +13,7 @@
 #include "ui/shell/device_pages.h"
 #include "ui/shell/message_box.h"
 #include "ui/shell/ui_texts.h"
+#include "ui/shell/wait_notice.h"
 #include "window_fixture.h"
 
 namespace mousedeck::test {
@@ -55,6 +56,7 @@ TEST_P(Screenshots, EveryView) {
     }
     window.ShowSaveWait();
     Save(window, QStringLiteral("wait_notice") + suffix);
+    window.Notice().hide();
 
     window.OpenSettings();
     Save(window, QStringLiteral("settings") + suffix);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "app/profile_names.h"
 #include "app/session.h"
 #include "app/task_code.h"
 #include "shell/settings_file.h"
@@ -141,6 +142,9 @@ TEST(WindowLanguage, SwitchReCaptionsEveryView) {
         EXPECT_TRUE(after.contains(texts.Text(number))) << texts.Text(number).toStdString();
         EXPECT_FALSE(after.contains(english[number])) << english[number].toStdString();
     }
+    // The default profile name in the header follows the language too.
+    const QString profile = QString::fromStdString(app::ProfileDisplayNames(run.Session().Controller())[0]);
+    EXPECT_TRUE(after.contains(profile)) << profile.toStdString();
     EXPECT_EQ(run.Session().Settings().ReadRegistryNumber(shell::kLcidValue), 2052);
     EXPECT_EQ(languages.currentData().toInt(), 2052);
 }

@@ -11,17 +11,28 @@
 #include <filesystem>
 
 #include "app/simulation.h"
+#include "ui/shell/look.h"
 #include "support/temp_home.h"
 
 namespace mousedeck::test {
 namespace {
 
+// Qt's warnings fail the test: a widget touched from the wrong thread, a
+// broken connection, a stylesheet Qt cannot parse. The offscreen platform's
+// notes that it lacks a window manager's features are no fault of ours.
+void FailOnWarnings(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("This plugin does not support"))) {
+        return;
+    }
+    ADD_FAILURE() << "Qt warned: " << message.toStdString();
+}
+
 // One QApplication for the test process, offscreen unless the caller chose
-// a platform; warnings (a widget touched from the wrong thread among them)
-// fail the test.
+// a platform.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        qInstallMessageHandler(FailOnWarnings);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
@@ -33,6 +44,7 @@ public:
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        ui::ApplyLook(*application_);  // the program's style, palette and font
     }
     void TearDown() override {
         delete application_;

@@ -9,6 +9,11 @@
 #include "ui/shell/device_card.h"
 
 namespace mousedeck::ui {
+namespace {
+
+constexpr int kMargin = 32;
+
+}  // namespace
 
 DeviceCardsView::DeviceCardsView(const UiTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
     auto* scroll = new QScrollArea(this);
@@ -16,7 +21,7 @@ DeviceCardsView::DeviceCardsView(const UiTexts& texts, QWidget* parent) : QWidge
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(32, 32, 32, 32);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     grid_ = new QGridLayout();
     grid_->setSpacing(24);
     outer->addLayout(grid_);
@@ -64,10 +69,19 @@ void DeviceCardsView::Retranslate() {
 }
 
 void DeviceCardsView::PlaceCards() {
-    const int card_width = 300;
-    const int columns = std::max(1, (width() - 64) / (card_width + 24));
+    if (cards_.empty()) {
+        return;
+    }
+    const int card_width = cards_.front()->sizeHint().width();
+    const int spacing = grid_->horizontalSpacing();
+    const int columns = std::max(1, (width() - 2 * kMargin + spacing) / (card_width + spacing));
     for (DeviceCard* card : cards_) {
         grid_->removeWidget(card);
+    }
+    // The cards flow from the left; the space to their right stays empty.
+    const int used = std::min<int>(columns, static_cast<int>(cards_.size()));
+    for (int column = 0; column <= static_cast<int>(cards_.size()); ++column) {
+        grid_->setColumnStretch(column, column == used ? 1 : 0);
     }
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         grid_->addWidget(cards_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns,

@@ -282,6 +282,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::Retranslate() {
     header_->Retranslate();
+    // A profile that keeps its default name is named in the new language.
+    if (session_.HasController()) {
+        const std::vector<std::string> names = app::ProfileDisplayNames(session_.Controller());
+        const int current = session_.Controller().CurrentProfile();
+        if (current >= 1 && current <= static_cast<int>(names.size())) {
+            header_->SetProfileName(Qs(names[static_cast<std::size_t>(current - 1)]));
+        }
+    }
     no_device_->Retranslate();
     cards_->Retranslate();
     pages_->Retranslate();

@@ -67,10 +67,15 @@ void InformationPage::Refresh() {
     const int device_type = controller_.CurrentDeviceType();
     const devices::CatalogueMouse* mouse = controller_.Catalogue().FindMouse(device_type);
     product_->setText(mouse != nullptr ? QString::fromStdString(mouse->name) : QString());
-    mouse_version_->setText(QString::fromStdString(controller_.MouseFirmwareVersion()));
+    // Versions read as the cards and the command line write them: 1.05.
+    const std::string mouse_version = controller_.MouseFirmwareVersion();
+    mouse_version_->setText(
+        mouse_version.empty() ? QString() : QString::fromStdString(protocol::VersionDisplayText(mouse_version)));
     const bool receiver = controller_.Catalogue().HasReceiverMode(device_type);
     const auto release = controller_.Devices().ReleaseNumberOf(kReceiverMode);
-    receiver_version_->setText(release ? QString::fromStdString(protocol::ReleaseVersionText(*release)) : QString());
+    receiver_version_->setText(
+        release ? QString::fromStdString(protocol::VersionDisplayText(protocol::ReleaseVersionText(*release)))
+                : QString());
     receiver_caption_->setVisible(receiver);
     receiver_version_->setVisible(receiver);
     app_version_->setText(QString::fromStdString(controller_.Catalogue().Software().version));
