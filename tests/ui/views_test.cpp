@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QStringList>
 
 #include "app/session.h"
@@ -50,6 +51,18 @@ TEST(WindowViews, UnplugAndReplugSwitchTheViews) {
     run.Session().Controller().ChooseDeviceCard(101);
     ASSERT_TRUE(WaitFor([&] { return window.CurrentView() == View::kPages; }));
     EXPECT_EQ(window.Pages().CurrentTab(), ui::DevicePages::kButtonsTab);
+}
+
+// From the keyboard: Enter on the focused card opens its pages, as a click.
+TEST(WindowViews, EnterOnAFocusedCardOpensThePages) {
+    WindowRun run;
+    ui::MainWindow& window = run.Window();
+    window.show();
+    ui::DeviceCard* card = window.Cards().Card(101);
+    ASSERT_NE(card, nullptr);
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return window.CurrentView() == View::kPages; }));
 }
 
 // Behind the receiver alone, switching the mouse off marks the card's

@@ -1,5 +1,6 @@
 #include "ui/shell/device_card.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
@@ -103,6 +104,15 @@ void DeviceCard::SetBattery(std::optional<int> percent) {
 void DeviceCard::SetSelected(bool selected) {
     selected_ = selected;
     update();
+}
+
+void DeviceCard::keyPressEvent(QKeyEvent* event) {
+    // Enter opens the card as Space does, as on a push button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void DeviceCard::ShowModes() {
