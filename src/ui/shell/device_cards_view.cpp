@@ -17,6 +17,7 @@ constexpr int kMargin = 32;
 
 DeviceCardsView::DeviceCardsView(const UiTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);

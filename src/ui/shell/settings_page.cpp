@@ -121,6 +121,7 @@ SettingsPage::SettingsPage(const UiTexts& texts, app::Session& session, bool tra
     column->addLayout(links);
     content->setMaximumWidth(860);
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
