@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -72,6 +73,42 @@ TEST(WindowShell, CloseWithoutATrayMinimisesOrQuits) {
     QSignalSpy finished(&window, &ui::MainWindow::finished);
     window.close();
     EXPECT_TRUE(WaitFor([&] { return finished.count() == 1; })) << "closing did not end the program";
+}
+
+// The tray menu: show the window, the four profiles as one radio group
+// (choosing one makes it active, as the profile list does), and exit.
+TEST(WindowShell, TrayMenuSwitchesProfilesAndExits) {
+    WindowRun::Options options;
+    options.tray = true;
+    WindowRun run(options);
+    ui::MainWindow& window = run.Window();
+    ASSERT_NE(window.Tray(), nullptr);
+    QMenu& menu = window.Tray()->Menu();
+    QMenu* profiles = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr) {
+            profiles = action->menu();
+        }
+    }
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_EQ(profiles->actions().size(), 4);
+    EXPECT_TRUE(profiles->actions()[0]->isChecked());
+
+    profiles->actions()[2]->trigger();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(run.Session().Controller().CurrentProfile(), 3);
+    ASSERT_EQ(profiles->actions().size(), 4);
+    EXPECT_TRUE(profiles->actions()[2]->isChecked());
+    EXPECT_FALSE(profiles->actions()[0]->isChecked());
+
+    window.hide();
+    menu.actions().front()->trigger();  // show the window
+    EXPECT_TRUE(window.isVisible());
+
+    QSignalSpy finished(&window, &ui::MainWindow::finished);
+    menu.actions().back()->trigger();  // exit
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(window.Tray()->Shown());
 }
 
 // "-hide" anywhere in a word starts hidden: in the tray when there is one,
