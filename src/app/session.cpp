@@ -125,6 +125,9 @@ bool Session::Start(UserView& view, SessionError& error, StartOptions start) {
         setup.trace = TraceToStandardError;
     }
     controller_ = std::make_unique<ApplicationController>(paths_, std::move(setup));
+    if (start.updates != nullptr) {
+        EnableUpdates(*start.updates);
+    }
     if (!controller_->Start()) {
         error = Failed(SessionFailure::kCatalogue,
                        "cannot read the product catalogue in " + paths_.ApplicationFolder().string());

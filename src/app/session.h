@@ -31,6 +31,9 @@ struct StartOptions {
     bool hotplug = false;
     // Return only once the first read-back (and what it queued) has run.
     bool wait = true;
+    // When set, the update tasks are wired (EnableUpdates) before the worker
+    // starts, so the start's application update check (task 23) is answered.
+    update::UpdateObserver* updates = nullptr;
 };
 
 // Why a session could not open or start.
@@ -71,7 +74,8 @@ public:
     // session.
     bool Start(UserView& view, SessionError& error, StartOptions start = {});
 
-    // Wires tasks 23, 24, 26 and 27 to the update service; after Start.
+    // Wires tasks 23, 24, 26 and 27 to the update service; after Start, or
+    // through StartOptions::updates for the start's own check.
     // `observer` must outlive the session.
     update::UpdateService& EnableUpdates(update::UpdateObserver& observer);
     // Null until EnableUpdates.

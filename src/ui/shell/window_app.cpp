@@ -12,7 +12,6 @@
 #include "app/queued_view.h"
 #include "app/session.h"
 #include "app/simulation.h"
-#include "app/task_code.h"
 #include "app/window_rules.h"
 #include "shell/app_paths.h"
 #include "shell/language_list.h"
@@ -101,25 +100,24 @@ int RunWindow(int argc, char** argv) {
     }
     ApplyLook(application);
 
+    const auto fail = [&device_name](const std::string& message) {
+        std::fprintf(stderr, "mousedeck: %s\n", message.c_str());
+        QMessageBox::critical(nullptr, QString::fromStdString(device_name), QString::fromStdString(message));
+        return 1;
+    };
     app::SessionError error;
     std::unique_ptr<app::Session> session = app::Session::Open({.simulate = options.simulate}, error);
     if (!session) {
-        QMessageBox::critical(nullptr, QString::fromStdString(device_name), QString::fromStdString(error.message));
-        std::fprintf(stderr, "mousedeck: %s\n", error.message.c_str());
-        return 1;
+        return fail(error.message);
     }
     const bool tray = TrayIcon::Available();
     auto window = std::make_unique<MainWindow>(*session, tray);
     auto view = std::make_unique<app::QueuedView>(*window, PostTo(*window));
-    if (!session->Start(*view, error, {.hotplug = true, .wait = false})) {
-        QMessageBox::critical(nullptr, QString::fromStdString(device_name), QString::fromStdString(error.message));
-        std::fprintf(stderr, "mousedeck: %s\n", error.message.c_str());
-        return 1;
-    }
     WindowUpdateObserver update_target(*window);
     auto updates = std::make_unique<app::QueuedUpdateObserver>(update_target, PostTo(*window));
-    session->EnableUpdates(*updates);
-    session->Controller().PushTask(app::kTaskCheckAppUpdate);
+    if (!session->Start(*view, error, {.hotplug = true, .wait = false, .updates = updates.get()})) {
+        return fail(error.message);
+    }
     window->OnSessionStarted();
     std::unique_ptr<SimulationFollower> follower;
     if (app::Simulation* simulation = session->Simulated()) {
