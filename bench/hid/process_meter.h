@@ -1,9 +1,28 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mousedeck::bench {
+
+// One thread's context switches so far (voluntary and non-voluntary), from
+// /proc/<pid>/task/<tid>/status; each one is a wakeup of that thread.
+struct ThreadSwitches {
+    pid_t tid = 0;
+    std::string name;  // comm
+    uint64_t switches = 0;
+};
+
+// Every thread of process `pid` (0: this process); empty once it is gone.
+std::vector<ThreadSwitches> ReadThreadSwitches(pid_t pid = 0);
+
+// Resident memory (VmRSS) of process `pid` in KiB (0: this process); 0 when
+// it cannot be read.
+uint64_t ResidentKib(pid_t pid = 0);
 
 // Wakeups and CPU time of this process over a window. A wakeup is a context
 // switch of any thread but the measuring one, read from
