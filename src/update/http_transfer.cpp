@@ -1,10 +1,9 @@
 #include "update/http_transfer.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <memory>
-#include <mutex>
+
+#include "update/curl_library.h"
 
 namespace mousedeck::update {
 namespace {
@@ -16,19 +15,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPollSliceMs = 20;
 constexpr long kMaxRedirects = 10;
 
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
+// The deleters run only for handles the loaded library made.
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Curl()->multi_cleanup(multi); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl()->slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Multi = std::unique_ptr<CURLM, MultiDeleter>;
@@ -38,12 +33,12 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 // handle must leave the multi handle before either is cleaned up.
 class Attached {
 public:
-    Attached(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
-        ok_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+    Attached(const CurlLibrary& curl, CURLM* multi, CURL* easy) : curl_(curl), multi_(multi), easy_(easy) {
+        ok_ = curl_.multi_add_handle(multi_, easy_) == CURLM_OK;
     }
     ~Attached() {
         if (ok_) {
-            curl_multi_remove_handle(multi_, easy_);
+            curl_.multi_remove_handle(multi_, easy_);
         }
     }
     Attached(const Attached&) = delete;
@@ -51,6 +46,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    const CurlLibrary& curl_;
     CURLM* multi_;
     CURL* easy_;
     bool ok_ = false;
@@ -58,7 +54,8 @@ private:
 
 class Receiver {
 public:
-    Receiver(CURL* easy, const TransferHandlers& handlers) : easy_(easy), handlers_(handlers) {}
+    Receiver(const CurlLibrary& curl, CURL* easy, const TransferHandlers& handlers)
+        : curl_(curl), easy_(easy), handlers_(handlers) {}
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto& receiver = *static_cast<Receiver*>(self);
@@ -85,12 +82,12 @@ public:
         }
         opened_ = true;
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status > 299) {
             return accepted_ = false;
         }
         curl_off_t length = -1;
-        curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl_.easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         accepted_ = !handlers_.opened || handlers_.opened(static_cast<int64_t>(length));
         return accepted_;
     }
@@ -98,17 +95,18 @@ public:
     Clock::time_point last_activity = Clock::now();
 
 private:
+    const CurlLibrary& curl_;
     CURL* easy_;
     const TransferHandlers& handlers_;
     bool opened_ = false;
     bool accepted_ = false;
 };
 
-bool Configure(CURL* easy, const std::string& url, const HttpOptions& options, curl_slist* headers,
-               Receiver& receiver) {
+bool Configure(const CurlLibrary& curl, CURL* easy, const std::string& url, const HttpOptions& options,
+               curl_slist* headers, Receiver& receiver) {
     bool ok = true;
     const auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+        ok = ok && curl.easy_setopt(easy, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -132,35 +130,39 @@ bool Configure(CURL* easy, const std::string& url, const HttpOptions& options, c
 }  // namespace
 
 FetchStatus HttpGet(const std::string& url, const HttpOptions& options, const TransferHandlers& handlers) {
-    InitialiseCurlOnce();
-    const Easy easy(curl_easy_init());
-    const Multi multi(curl_multi_init());
+    const CurlLibrary* loaded = Curl();
+    if (loaded == nullptr) {
+        return FetchStatus::kNoSession;
+    }
+    const CurlLibrary& curl = *loaded;
+    const Easy easy(curl.easy_init());
+    const Multi multi(curl.multi_init());
     curl_slist* lines = nullptr;
     for (const char* line : {"Accept: */*", "Cache-Control: no-cache", "Pragma: no-cache"}) {
-        curl_slist* grown = curl_slist_append(lines, line);
+        curl_slist* grown = curl.slist_append(lines, line);
         if (grown == nullptr) {
-            curl_slist_free_all(lines);
+            curl.slist_free_all(lines);
             return FetchStatus::kNoSession;
         }
         lines = grown;
     }
     const HeaderList headers(lines);
-    Receiver receiver(easy.get(), handlers);
-    if (!easy || !multi || !Configure(easy.get(), url, options, headers.get(), receiver)) {
+    Receiver receiver(curl, easy.get(), handlers);
+    if (!easy || !multi || !Configure(curl, easy.get(), url, options, headers.get(), receiver)) {
         return FetchStatus::kNoSession;
     }
     if (handlers.session_ready) {
         handlers.session_ready();
     }
 
-    const Attached attached(multi.get(), easy.get());
+    const Attached attached(curl, multi.get(), easy.get());
     if (!attached.ok()) {
         return FetchStatus::kFailed;
     }
     receiver.last_activity = Clock::now();
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl.multi_perform(multi.get(), &running) != CURLM_OK) {
             return FetchStatus::kFailed;
         }
         if (running == 0) {
@@ -172,14 +174,14 @@ FetchStatus HttpGet(const std::string& url, const HttpOptions& options, const Tr
         if (Clock::now() - receiver.last_activity > options.stall_timeout) {
             return FetchStatus::kFailed;
         }
-        if (curl_multi_poll(multi.get(), nullptr, 0, kPollSliceMs, nullptr) != CURLM_OK) {
+        if (curl.multi_poll(multi.get(), nullptr, 0, kPollSliceMs, nullptr) != CURLM_OK) {
             return FetchStatus::kFailed;
         }
     }
 
     int queued = 0;
     CURLcode result = CURLE_FAILED_INIT;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+    while (CURLMsg* message = curl.multi_info_read(multi.get(), &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get()) {
             result = message->data.result;
         }

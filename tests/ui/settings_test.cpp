@@ -122,13 +122,13 @@ TEST(WindowLanguage, SwitchReCaptionsEveryView) {
     // the settings button's tooltip (806).
     const std::vector<int> samples = {51, 801, 811, 813, 814, 821, 825, 806};
     std::map<int, QString> english;
+    window.OpenSettings();
     const QString before = TextsIn(window);
     for (const int number : samples) {
         english[number] = texts.Text(number);
         EXPECT_TRUE(before.contains(english[number])) << number << " " << english[number].toStdString();
     }
 
-    window.OpenSettings();
     QComboBox& languages = window.Settings()->LanguageBox();
     const int chinese = languages.findData(2052);
     ASSERT_GE(chinese, 0);

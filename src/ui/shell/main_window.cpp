@@ -114,19 +114,6 @@ void MainWindow::OnSessionStarted() {
     connect(information_, &InformationPage::restoreDefaultsClicked, this, &MainWindow::RestoreDefaults);
     pages_->SetTabShown(lighting_tab_, controller.Description().lighting);
 
-    settings_ = new SettingsPage(*texts_, session_, tray_available_, stack_);
-    stack_->addWidget(settings_);
-    settings_->SetUpdateStatus(pending_update_status_);
-    connect(settings_, &SettingsPage::returnClicked, this, &MainWindow::ReturnFromSettings);
-    connect(settings_, &SettingsPage::restoreDefaultsClicked, this, &MainWindow::RestoreDefaults);
-    connect(settings_, &SettingsPage::aboutClicked, this, &MainWindow::ShowAbout);
-    connect(settings_, &SettingsPage::updateCheckClicked, this,
-            [this] { session_.Controller().PushTask(app::kTaskCheckAppUpdate); });
-    connect(settings_, &SettingsPage::languageChosen, this,
-            [this](int lcid) { session_.Controller().ChooseLanguage(lcid); });
-    connect(settings_, &SettingsPage::linkClicked, this,
-            [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
-
     if (tray_available_) {
         tray_ = new TrayIcon(*texts_, windowIcon(), Qs(session_.Paths().DeviceName()), this);
         connect(tray_, &TrayIcon::showWindowRequested, this, &MainWindow::ShowNormalAndRaise);
@@ -192,11 +179,32 @@ void MainWindow::ShowNormalAndRaise() {
     activateWindow();
 }
 
+SettingsPage& MainWindow::EnsureSettingsPage() {
+    if (settings_ != nullptr) {
+        return *settings_;
+    }
+    // Made when first opened: the start shows the cards sooner.
+    settings_ = new SettingsPage(*texts_, session_, tray_available_, stack_);
+    stack_->addWidget(settings_);
+    settings_->SetUpdateStatus(pending_update_status_);
+    settings_->EnableUpdateButton(update_button_enabled_);
+    connect(settings_, &SettingsPage::returnClicked, this, &MainWindow::ReturnFromSettings);
+    connect(settings_, &SettingsPage::restoreDefaultsClicked, this, &MainWindow::RestoreDefaults);
+    connect(settings_, &SettingsPage::aboutClicked, this, &MainWindow::ShowAbout);
+    connect(settings_, &SettingsPage::updateCheckClicked, this,
+            [this] { session_.Controller().PushTask(app::kTaskCheckAppUpdate); });
+    connect(settings_, &SettingsPage::languageChosen, this,
+            [this](int lcid) { session_.Controller().ChooseLanguage(lcid); });
+    connect(settings_, &SettingsPage::linkClicked, this,
+            [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
+    return *settings_;
+}
+
 void MainWindow::OpenSettings() {
-    if (settings_ == nullptr) {
+    if (!session_.HasController()) {
         return;
     }
-    settings_->Load();
+    EnsureSettingsPage().Load();
     settings_open_ = true;
     ShowCurrentView();
     settings_->setFocus();
@@ -525,6 +533,7 @@ void MainWindow::ShowAppUpdateStatus(const QString& text) {
 }
 
 void MainWindow::EnableAppUpdateButton(bool enabled) {
+    update_button_enabled_ = enabled;
     if (settings_ != nullptr) {
         settings_->EnableUpdateButton(enabled);
     }

@@ -48,6 +48,7 @@ public:
     HeaderBar& Header() { return *header_; }
     DeviceCardsView& Cards() { return *cards_; }
     DevicePages& Pages() { return *pages_; }
+    // The settings page once it was first opened, else null.
     SettingsPage* Settings() { return settings_; }
     TrayIcon* Tray() { return tray_; }
     WaitNotice& Notice() { return *wait_notice_; }
@@ -105,6 +106,7 @@ protected:
 
 private:
     void Retranslate();
+    SettingsPage& EnsureSettingsPage();
     void SwitchView(View view);
     void ShowCurrentView();
     void OnCardChosen(int device_type);
@@ -135,6 +137,7 @@ private:
     devices::PageOptions options_;
     std::optional<int> battery_;
     QString pending_update_status_;
+    bool update_button_enabled_ = true;
     bool exiting_ = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QThread>
+#include <QFile>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <vector>
+
+#include "shell/local_socket.h"
 
 namespace mousedeck::ui {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 // Wire words of the local socket: one line each.
 constexpr char kRaiseWord[] = "raise\n";
 constexpr char kQuitWord[] = "quit\n";
+constexpr std::size_t kMaxPending = 64;
 
 QString FileSafe(QString name) {
     for (QChar& c : name) {
@@ -44,8 +47,11 @@ SingleInstance::SingleInstance(const QString& device_name, QObject* parent) : QO
 }
 
 SingleInstance::~SingleInstance() {
-    if (server_ != nullptr) {
-        server_->close();
+    clients_.clear();
+    listening_notifier_.reset();
+    if (listening_.valid()) {
+        listening_.Close();
+        ::unlink(QFile::encodeName(socket_path_).constData());
     }
 }
 
@@ -57,30 +63,62 @@ bool SingleInstance::Claim() {
         lock_.reset();
         return false;
     }
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socket_path_);  // left by a crash; the lock says it is ours
-    if (!server_->listen(socket_path_)) {
-        qWarning("mousedeck: cannot listen on %s: %s", qPrintable(socket_path_),
-                 qPrintable(server_->errorString()));
+    std::string error;
+    listening_ = shell::ListenLocal(QFile::encodeName(socket_path_).toStdString(), error);
+    if (!listening_.valid()) {
+        // Still the one instance; later starts cannot reach it, and say so.
+        qWarning("mousedeck: %s", error.c_str());
+        return true;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+    listening_notifier_ = std::make_unique<QSocketNotifier>(listening_.get(), QSocketNotifier::Read);
+    connect(listening_notifier_.get(), &QSocketNotifier::activated, this, &SingleInstance::OnConnection);
     return true;
 }
 
 void SingleInstance::OnConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequests(*socket); });
-        // A short-lived sender's line may be here before readyRead was
-        // connected; that signal would not come for it.
-        ReadRequests(*socket);
+    for (base::UniqueFd fd = shell::AcceptLocal(listening_.get()); fd.valid();
+         fd = shell::AcceptLocal(listening_.get())) {
+        const int key = fd.get();
+        Client& client = clients_[key];
+        client.fd = std::move(fd);
+        client.notifier = std::make_unique<QSocketNotifier>(key, QSocketNotifier::Read);
+        connect(client.notifier.get(), &QSocketNotifier::activated, this, [this, key] { ReadRequests(key); });
+        ReadRequests(key);  // a short-lived sender's line may be here already
     }
 }
 
-void SingleInstance::ReadRequests(QLocalSocket& socket) {
-    while (socket.canReadLine()) {
-        const QByteArray line = socket.readLine();
+void SingleInstance::ReadRequests(int fd) {
+    const auto found = clients_.find(fd);
+    if (found == clients_.end()) {
+        return;
+    }
+    Client& client = found->second;
+    bool ended = false;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got > 0) {
+            client.received.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        break;
+    }
+    // Requests are single short words; a client that sends more is cut off.
+    ended = ended || client.received.size() > kMaxPending;
+    std::vector<std::string> lines;
+    for (std::size_t end = client.received.find('\n'); end != std::string::npos;
+         end = client.received.find('\n')) {
+        lines.push_back(client.received.substr(0, end + 1));
+        client.received.erase(0, end + 1);
+    }
+    if (ended) {
+        clients_.erase(found);  // before the signals: a slot may end the program
+    }
+    for (const std::string& line : lines) {
         if (line == kRaiseWord) {
             emit raiseRequested();
         } else if (line == kQuitWord) {
@@ -90,22 +128,9 @@ void SingleInstance::ReadRequests(QLocalSocket& socket) {
 }
 
 bool SingleInstance::Tell(Request request, int timeout_ms) const {
-    // The first instance may still be starting: try again until it listens.
-    const QDeadlineTimer deadline(timeout_ms);
-    while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(socket_path_);
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            socket.write(request == Request::kRaise ? kRaiseWord : kQuitWord);
-            const bool sent = socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
-            socket.disconnectFromServer();
-            return sent;
-        }
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
+    return shell::SendLocal(QFile::encodeName(socket_path_).toStdString(),
+                            request == Request::kRaise ? kRaiseWord : kQuitWord,
+                            std::chrono::milliseconds(timeout_ms));
 }
 
 }  // namespace mousedeck::ui

@@ -3,10 +3,13 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <memory>
+#include <string>
 
-class QLocalServer;
-class QLocalSocket;
+#include "base/unique_fd.h"
+
+class QSocketNotifier;
 
 namespace mousedeck::ui {
 
@@ -40,13 +43,23 @@ signals:
     void quitRequested();
 
 private:
+    struct Client {
+        base::UniqueFd fd;
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::string received;
+    };
+
     void OnConnection();
-    void ReadRequests(QLocalSocket& socket);
+    // Reads what the client sent and acts on every whole line; drops the
+    // client at its end.
+    void ReadRequests(int fd);
 
     QString lock_path_;
     QString socket_path_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    base::UniqueFd listening_;
+    std::unique_ptr<QSocketNotifier> listening_notifier_;
+    std::map<int, Client> clients_;
 };
 
 }  // namespace mousedeck::ui
