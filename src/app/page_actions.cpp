@@ -50,6 +50,11 @@ bool PageActions::Queue(int task) {
     return true;
 }
 
+bool PageActions::Store(std::string_view key_name, int value) {
+    const std::lock_guard lock(context_.page_mutex);
+    return context_.db.SetConfigValue(context_.state.CurrentProfile(), key_name, std::to_string(value));
+}
+
 bool PageActions::StoreAndQueue(std::string_view key_name, int value, int task) {
     const std::lock_guard lock(context_.page_mutex);
     const bool stored =
@@ -138,6 +143,20 @@ bool PageActions::SetDebounce(int ms) {
     }
     Track({Operation::Kind::kDebounce, 0, ms, {}}, kTaskSendDebounce);
     return StoreAndQueue(key::kButtonRespondTime, ms, app::kTaskSendDebounce);
+}
+
+bool PageActions::StoreDebounce(int ms) {
+    if (ms < 0 || ms > protocol::kMaxDebounce) {
+        return false;
+    }
+    return Store(key::kButtonRespondTime, ms);
+}
+
+bool PageActions::StoreDpiStageValue(int stage, int dpi) {
+    if (!IsStage(stage) || dpi <= 0) {
+        return false;
+    }
+    return Store(store::DpiValueKey(stage), dpi);
 }
 
 bool PageActions::SetDpiStageValue(int stage, int dpi) {

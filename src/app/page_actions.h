@@ -53,6 +53,10 @@ public:
     bool SetWakeOnMove(bool on);       // task 13
     bool SetLightsOffOnMove(bool on);  // task 13
     bool SetDebounce(int ms);          // 0..20; task 14
+    // A value a control shows while it still changes (a field being typed
+    // in, a slider being dragged): stored only; the control's commit sends it.
+    bool StoreDebounce(int ms);                       // 0..20
+    bool StoreDpiStageValue(int stage, int dpi);
 
     // DPI area (stages 0..5).
     bool SetDpiStageValue(int stage, int dpi);      // task 9
@@ -116,6 +120,7 @@ public:
     bool FactoryReset();
 
 private:
+    bool Store(std::string_view key, int value);
     bool StoreAndQueue(std::string_view key, int value, int task);
     bool Queue(int task);
     // Task 6 for the current profile's buttons that play `macro_id`, unless

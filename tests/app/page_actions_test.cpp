@@ -91,6 +91,9 @@ TEST_F(PageActionsTest, ValuesNoFrameCanCarryAreRefused) {
         {"speed -1", [](PageActions& a) { return a.SetLightingSpeed(-1); }},
         {"colour slot 7", [](PageActions& a) { return a.SetLightingColour(7, 0xFF); }},
         {"key code 21", [](PageActions& a) { return a.SetButtonBinding({.key_code = 21, .macro_type = 9}); }},
+        {"stored debounce 21", [](PageActions& a) { return a.StoreDebounce(21); }},
+        {"stored stage 6", [](PageActions& a) { return a.StoreDpiStageValue(6, 800); }},
+        {"stored stage value 0", [](PageActions& a) { return a.StoreDpiStageValue(1, 0); }},
     };
     const auto before = Db().ListBindings(1);
     for (const auto& [name, action] : cases) {
@@ -101,6 +104,23 @@ TEST_F(PageActionsTest, ValuesNoFrameCanCarryAreRefused) {
     EXPECT_TRUE(TakeWrites(kW1).empty());
     EXPECT_EQ(Key(key::kReportRate), std::to_string(kMouseReportRate));
     EXPECT_EQ(Db().ListBindings(1), before);
+}
+
+// A value still changing (a field being typed in, a slider being dragged)
+// is stored and reaches the mouse with the next command of its kind.
+TEST_F(PageActionsTest, StoredOnlyValuesGoWithTheNextCommand) {
+    ASSERT_TRUE(Actions().StoreDpiStageValue(1, 3200));
+    ASSERT_TRUE(Actions().StoreDebounce(7));
+    Idle();
+    EXPECT_EQ(Key("dpi_group1_value"), "3200");
+    EXPECT_EQ(Key(key::kButtonRespondTime), "7");
+    EXPECT_TRUE(TakeWrites(kW1).empty()) << "nothing is sent while the value changes";
+    EXPECT_EQ(view.Count("SaveWait"), 0);
+
+    ASSERT_TRUE(Actions().SetDpiStageValue(0, 800));  // the next stage command carries both
+    Idle();
+    const auto payload = Mouse(kW1).State().PayloadOf(0x03);
+    EXPECT_EQ(payload[1 + 4 * 1], 3200 / 50 - 1);
 }
 
 TEST_F(PageActionsTest, LoweringTheStageCountKeepsTheActiveStageInside) {

@@ -220,6 +220,18 @@ inline constexpr auto kRequiredTexts = std::to_array<RequiredText>({
     {832, "unsupported device message"},
     {833, "settings: restore defaults group"},
     {834, "tray menu: profiles"},
+    {850, "performance: DPI area caption"},
+    {851, "performance: stage count caption"},
+    {852, "performance: stage word before its number"},
+    {853, "performance: colour word after a stage"},
+    {854, "performance: report rate caption"},
+    {855, "performance: report rate reset"},
+    {856, "performance: lift-off caption"},
+    {857, "performance: sensor options caption"},
+    {858, "performance: power group caption"},
+    {859, "performance: sleep caption"},
+    {860, "performance: button response caption"},
+    {862, "performance: slider name"},
 });
 
 }  // namespace mousedeck::test

@@ -19,6 +19,7 @@
 #include "devices/device_catalogue.h"
 #include "hid/device_manager.h"
 #include "ui/pages/information/information_page.h"
+#include "ui/pages/performance/performance_page.h"
 #include "ui/pages/placeholder/placeholder_page.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_card.h"
@@ -36,7 +37,6 @@ namespace mousedeck::ui {
 namespace {
 
 constexpr int kButtonsText = 801;
-constexpr int kPerformanceText = 802;
 constexpr int kMacrosText = 803;
 constexpr int kLightingText = 265;
 constexpr int kUnsupportedText = 832;
@@ -105,7 +105,10 @@ void MainWindow::OnSessionStarted() {
     app::ApplicationController& controller = session_.Controller();
     // Tabs in reading order; each page issue replaces its placeholder.
     pages_->AddPage(new PlaceholderPage(*texts_, kButtonsText));
-    pages_->AddPage(new PlaceholderPage(*texts_, kPerformanceText));
+    performance_ = new PerformancePage(*texts_, controller, [this](int colour, QWidget* parent) {
+        return colour_chooser_ ? colour_chooser_(colour, parent) : 0;
+    });
+    pages_->AddPage(performance_);
     pages_->AddPage(new PlaceholderPage(*texts_, kMacrosText));
     pages_->AddPage(new PlaceholderPage(*texts_, kLightingText));
     lighting_tab_ = pages_->PageCount();
@@ -155,6 +158,10 @@ void MainWindow::ShowCurrentView() {
     header_->SetBattery(battery_, CurrentHasBattery());
     header_->ShowSettingsButton(view != View::kSettings);
     emit viewChanged(view);
+}
+
+void MainWindow::SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser) {
+    colour_chooser_ = std::move(chooser);
 }
 
 void MainWindow::ShowAtStart(app::StartShow how) {
@@ -395,6 +402,7 @@ void MainWindow::ShowLightingTab(bool visible) {
 
 void MainWindow::ShowPageOptions(const devices::PageOptions& options) {
     options_ = options;
+    RefreshPerformance();  // its groups follow the description
 }
 
 void MainWindow::ShowAllCardsAbsent() {
@@ -506,9 +514,38 @@ void MainWindow::ShowTextsInLanguage(int lcid) {
 }
 
 void MainWindow::RefreshPage(app::Page page) {
-    if (page == app::Page::kInformation && information_ != nullptr) {
-        information_->Refresh();
+    switch (page) {
+        case app::Page::kInformation:
+            if (information_ != nullptr) {
+                information_->Refresh();
+            }
+            break;
+        case app::Page::kPerformance:
+        case app::Page::kDpiArea:
+            RefreshPerformance();
+            break;
+        default:
+            break;  // the pages still to come
     }
+}
+
+void MainWindow::RefreshPerformance() {
+    if (performance_ != nullptr) {
+        performance_->Refresh();
+    }
+}
+
+// The DPI button's report: the keys are stored already; the page reads them.
+void MainWindow::ShowDpiLimits(const protocol::SensorLimits& /*limits*/) {
+    RefreshPerformance();
+}
+
+void MainWindow::ShowDpiStageCount(int /*count*/) {
+    RefreshPerformance();
+}
+
+void MainWindow::ShowDpiStage(int /*index*/, int /*dpi*/) {
+    RefreshPerformance();
 }
 
 void MainWindow::ShowBattery(uint8_t first, uint8_t /*second*/) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ class DeviceCardsView;
 class DevicePages;
 class HeaderBar;
 class InformationPage;
+class PerformancePage;
 class MessageBox;
 class NoDeviceView;
 class SettingsPage;
@@ -61,6 +63,9 @@ public:
     void ReturnFromSettings();
     void RestoreDefaults();
     void ShowAbout();
+    PerformancePage* Performance() { return performance_; }
+    // How the pages choose a colour (the colour dialog; tests answer for it).
+    void SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser);
     // Ends the program: removes the tray icon, waits for a running firmware
     // flash while saying why, then says finished.
     void Exit();
@@ -87,6 +92,9 @@ public:
     void ShowProfileName(const std::string& display_name) override;
     void ShowTextsInLanguage(int lcid) override;
     void RefreshPage(app::Page page) override;
+    void ShowDpiLimits(const protocol::SensorLimits& limits) override;
+    void ShowDpiStageCount(int count) override;
+    void ShowDpiStage(int index, int dpi) override;
     void ShowBattery(uint8_t first, uint8_t second) override;
     void ShowSaveWait() override;
     app::MessageAnswer AskMessageBox(int title_text, int message_text, app::MessageButtons buttons) override;
@@ -115,6 +123,7 @@ private:
     void UpdateTrayProfiles();
     void UpdateProductName();
     bool CurrentHasBattery() const;
+    void RefreshPerformance();
 
     app::Session& session_;
     const QString skin_folder_;
@@ -126,6 +135,7 @@ private:
     DeviceCardsView* cards_ = nullptr;
     DevicePages* pages_ = nullptr;
     InformationPage* information_ = nullptr;
+    PerformancePage* performance_ = nullptr;
     SettingsPage* settings_ = nullptr;
     WaitNotice* wait_notice_ = nullptr;
     TrayIcon* tray_ = nullptr;
@@ -136,6 +146,7 @@ private:
     int lighting_tab_ = -1;
     devices::PageOptions options_;
     std::optional<int> battery_;
+    std::function<int(int colour, QWidget* parent)> colour_chooser_;
     QString pending_update_status_;
     bool update_button_enabled_ = true;
     bool exiting_ = false;

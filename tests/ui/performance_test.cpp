@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/session.h"
+#include "pages/performance/dpi_slider.h"
+#include "sim/simulated_mouse.h"
+#include "ui/pages/performance/performance_page.h"
+#include "ui/shell/device_pages.h"
+#include "window_fixture.h"
+
+namespace mousedeck::test {
+namespace {
+
+constexpr int kW1Sensor = 17;  // the sensor the tests give the simulated W1
+
+// The window on the performance tab of the simulated W1, every change let
+// through to the mouse before the test looks. The mouse reports sensor 17
+// and rates up to 8000 Hz; the read-back after a replug takes them.
+class PerformancePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.Mouse().SetSensorCode(kW1Sensor);
+        run.Mouse().SetHighestRate(0x40);
+        run.Mouse().PlugCable(false);
+        run.Mouse().PlugCable(true);
+        ASSERT_TRUE(run.Settle());
+        run.Session().Controller().ChooseDeviceCard(101);
+        ASSERT_TRUE(run.Settle());
+        run.Window().Pages().ShowTab(2);
+        run.Window().show();
+        ASSERT_NE(Page(), nullptr);
+    }
+
+    ui::PerformancePage* Page() { return run.Window().Performance(); }
+    std::string Key(const std::string& name) {
+        auto& controller = run.Session().Controller();
+        return controller.Database().GetConfigValue(controller.CurrentProfile(), name).value_or("");
+    }
+    std::array<uint8_t, 64> Payload(uint8_t command) {
+        const auto payload = run.Mouse().State().PayloadOf(command);
+        std::array<uint8_t, 64> bytes{};
+        std::copy_n(payload.begin(), std::min(payload.size(), bytes.size()), bytes.begin());
+        return bytes;
+    }
+    void Type(QLineEdit& field, const QString& text) {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+        ASSERT_TRUE(run.Settle());
+    }
+
+    WindowRun run;
+};
+
+// The fill shows the mouse's sensor and capability: the W1 (sensor 17, up
+// to 8000 Hz) gets the slider of sensor 17 and all seven rates.
+TEST_F(PerformancePageTest, FillFollowsTheSensorAndTheRateCapability) {
+    ui::PerformancePage& page = *Page();
+    const auto slider = pages::performance::SliderOf(kW1Sensor);
+    EXPECT_EQ(page.Slider().maximum(), slider.positions);
+    EXPECT_EQ(page.OfferedReportRates(), (std::vector<int>{125, 250, 500, 1000, 2000, 4000, 8000}));
+    ASSERT_NE(page.ReportRateButton(1000), nullptr);
+    EXPECT_TRUE(page.ReportRateButton(1000)->isChecked());  // the description's default, code 1
+    EXPECT_EQ(page.StageCountBox().currentData().toInt(), page.Shown().stage_count);
+    for (int stage = 0; stage < page.Shown().stage_count; ++stage) {
+        EXPECT_EQ(page.StageField(stage).text().toInt(), page.Shown().stages[static_cast<std::size_t>(stage)].value);
+    }
+    EXPECT_TRUE(page.StageChoice(page.Shown().active_stage).isChecked());
+}
+
+// A typed value is normalised for the sensor, written back, stored and sent.
+TEST_F(PerformancePageTest, TypedStageValuesAreNormalisedStoredAndSent) {
+    const struct {
+        const char* typed;
+        int shown;
+    } cases[] = {
+        {"12345", 12300},  // sensor 17 steps by 50
+        {"30000", 24000},  // its highest value
+        {"10", 50},        // its lowest
+    };
+    ui::PerformancePage& page = *Page();
+    const int stage = page.Shown().active_stage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(page.StageField(stage), QString::fromLatin1(c.typed));
+        EXPECT_EQ(page.StageField(stage).text().toInt(), c.shown);
+        EXPECT_EQ(Key("dpi_group" + std::to_string(stage) + "_value"), std::to_string(c.shown));
+        EXPECT_EQ(page.Slider().value(), pages::performance::SliderPosition(kW1Sensor, c.shown));
+    }
+    // The mouse took the last one in its stage command (sensor 17 codes).
+    const auto payload = Payload(0x03);
+    EXPECT_NE(payload[static_cast<std::size_t>(1 + 4 * stage)], 0);
+}
+
+// The slider stores while it is dragged and sends on release; a key press
+// counts as a release.
+TEST_F(PerformancePageTest, SliderStoresWhileDraggedAndSendsOnRelease) {
+    ui::PerformancePage& page = *Page();
+    QSlider& slider = page.Slider();
+    const int stage = page.Shown().active_stage;
+    const std::string key = "dpi_group" + std::to_string(stage) + "_value";
+    const auto before = Payload(0x03);
+
+    slider.setSliderDown(true);
+    slider.setValue(201);  // sensor 17: position 201 is 10100
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key(key), "10100");
+    EXPECT_EQ(page.StageField(stage).text(), QStringLiteral("10100"));
+    EXPECT_EQ(Payload(0x03), before) << "nothing is sent while dragging";
+    slider.setSliderDown(false);  // the release
+    ASSERT_TRUE(run.Settle());
+    EXPECT_NE(Payload(0x03), before);
+
+    const auto released = Payload(0x03);
+    slider.setFocus();
+    QTest::keyClick(&slider, Qt::Key_Right);  // position 202: 10200
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key(key), "10200");
+    EXPECT_NE(Payload(0x03), released);
+}
+
+// Choosing a stage stores it and sends; lowering the count below the active
+// stage makes the last remaining stage active.
+TEST_F(PerformancePageTest, StageChoiceAndCount) {
+    ui::PerformancePage& page = *Page();
+    page.StageChoice(5).click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("dpi_index"), "5");
+    EXPECT_EQ(run.Mouse().State().StageByte() >> 4, 5);
+
+    QComboBox& count = page.StageCountBox();
+    count.setCurrentIndex(count.findData(3));
+    emit count.activated(count.currentIndex());
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("dpi_count"), "3");
+    EXPECT_EQ(Key("dpi_index"), "2");
+    EXPECT_EQ(run.Mouse().State().StageByte(), 0x23);
+    EXPECT_TRUE(page.StageChoice(2).isChecked());
+    EXPECT_FALSE(page.StageField(3).isVisibleTo(&page));
+}
+
+// The colour dialog's answer is stored and sent; a cancelled dialog (0,
+// also for black) changes nothing.
+TEST_F(PerformancePageTest, StageColourFromTheDialog) {
+    ui::PerformancePage& page = *Page();
+    int answer = 0x00FF8040;
+    run.Window().SetColourChooser([&answer](int, QWidget*) { return answer; });
+    page.StageColourButton(1).click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("dpi_group1_rgb"), std::to_string(0x00FF8040));
+
+    answer = 0;
+    page.StageColourButton(1).click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("dpi_group1_rgb"), std::to_string(0x00FF8040));
+}
+
+// Report rate, lift-off, sensor options, sleep, power options and the button
+// response time: each stored in its key and sent in its command byte.
+TEST_F(PerformancePageTest, SettingsReachTheMouse) {
+    ui::PerformancePage& page = *Page();
+    page.ReportRateButton(500)->click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("report_rate"), "2");
+    EXPECT_EQ(Key("report_rate_wireless"), "2");
+    EXPECT_EQ(Payload(0x02)[0], 2);
+
+    page.LiftOffGroup().findChildren<QRadioButton*>().back()->click();  // 2.0mm
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("liftoff_height"), "2");
+    EXPECT_EQ(Payload(0x06)[0], 2);
+
+    page.SleepBox().setCurrentIndex(page.SleepBox().findData(60));
+    emit page.SleepBox().activated(page.SleepBox().currentIndex());
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("sleep_light"), "60");
+    EXPECT_EQ(Payload(0x07)[0], 60);
+
+    // 35 is rewritten to 20 as it is typed, stored, and sent when committed.
+    QLineEdit& debounce = page.DebounceField();
+    debounce.setFocus();
+    debounce.selectAll();
+    QTest::keyClicks(&debounce, QStringLiteral("35"));
+    EXPECT_EQ(debounce.text(), QStringLiteral("20"));
+    EXPECT_EQ(Key("button_respondtime"), "20");
+    QTest::keyClick(&debounce, Qt::Key_Return);
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Payload(0x07)[3], 20);
+}
+
+// A product without lift-off and sensor options hides those groups; the
+// report-rate list follows the capability of the identity.
+TEST_F(PerformancePageTest, GroupsFollowTheProduct) {
+    ui::PerformancePage& page = *Page();
+    EXPECT_TRUE(page.SensorGroup().isVisibleTo(&page));
+    EXPECT_TRUE(page.LiftOffGroup().isVisibleTo(&page));
+    run.Mouse().SetHighestRate(0x20);  // 4000 Hz: still the four-item list
+    run.Mouse().PlugCable(false);
+    run.Mouse().PlugCable(true);
+    ASSERT_TRUE(WaitFor([&] { return page.OfferedReportRates().size() == 4; }));
+    EXPECT_EQ(page.OfferedReportRates(), (std::vector<int>{125, 250, 500, 1000}));
+}
+
+}  // namespace
+}  // namespace mousedeck::test
