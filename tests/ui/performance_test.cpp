@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/session.h"
+#include "ui/shell/ui_texts.h"
 #include "pages/performance/dpi_slider.h"
 #include "sim/simulated_mouse.h"
 #include "ui/pages/performance/performance_page.h"
@@ -195,6 +196,37 @@ TEST_F(PerformancePageTest, SettingsReachTheMouse) {
     QTest::keyClick(&debounce, Qt::Key_Return);
     ASSERT_TRUE(run.Settle());
     EXPECT_EQ(Payload(0x07)[3], 20);
+}
+
+// The report-rate reset takes the description's default (code 1) and keeps
+// the rates the mouse offers: the default is a rate, not a capability.
+TEST_F(PerformancePageTest, ReportRateResetKeepsTheOfferedRates) {
+    ui::PerformancePage& page = *Page();
+    page.ReportRateButton(8000)->click();
+    ASSERT_TRUE(run.Settle());
+    ASSERT_EQ(Key("report_rate"), std::to_string(0x40));
+    for (QToolButton* button : page.findChildren<QToolButton*>()) {
+        if (button->accessibleName() == run.Window().Texts().Text(855)) {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("report_rate"), "1");
+    EXPECT_EQ(Payload(0x02)[0], 1);
+    EXPECT_EQ(page.OfferedReportRates().size(), 7u);
+    EXPECT_TRUE(page.ReportRateButton(1000)->isChecked());
+}
+
+// The mouse's DPI button moves the page's active stage.
+TEST_F(PerformancePageTest, DpiButtonOnTheMouseMovesTheActiveStage) {
+    ui::PerformancePage& page = *Page();
+    const int before = page.Shown().active_stage;
+    const auto stage_byte = run.Mouse().PressDpiButton();
+    ASSERT_TRUE(stage_byte.has_value());
+    const int now = *stage_byte >> 4;
+    ASSERT_NE(now, before);
+    EXPECT_TRUE(WaitFor([&] { return page.StageChoice(now).isChecked(); }));
+    EXPECT_EQ(page.Shown().active_stage, now);
 }
 
 // A product without lift-off and sensor options hides those groups; the

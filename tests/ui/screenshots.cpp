@@ -75,6 +75,8 @@ TEST_P(Screenshots, EveryView) {
 
     // The small end of the supported sizes.
     window.resize(1024, 640);
+    pages.ShowTab(2);
+    Save(window, QStringLiteral("small_performance") + suffix);
     pages.ShowTab(pages.PageCount());
     Save(window, QStringLiteral("small_information") + suffix);
     window.OpenSettings();
@@ -87,6 +89,22 @@ TEST_P(Screenshots, EveryView) {
     ASSERT_TRUE(WaitFor([&] { return window.CurrentView() == ui::MainWindow::View::kNoDevice; }));
     ASSERT_TRUE(run.Settle());
     Save(window, QStringLiteral("no_device") + suffix);
+}
+
+// The wired C2: no lighting tab, no sensor options.
+TEST_P(Screenshots, WiredProduct) {
+    const int lcid = GetParam();
+    WindowRun::Options options;
+    options.simulate = "102";
+    WindowRun run(options);
+    ui::MainWindow& window = run.Window();
+    run.Session().Controller().ChooseLanguage(lcid);
+    window.resize(1300, 788);
+    window.show();
+    run.Session().Controller().ChooseDeviceCard(102);
+    ASSERT_TRUE(run.Settle());
+    window.Pages().ShowTab(2);
+    Save(window, QStringLiteral("c2_performance_%1").arg(lcid));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(1033, 2052));
