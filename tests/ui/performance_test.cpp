@@ -41,6 +41,14 @@ protected:
     }
 
     ui::PerformancePage* Page() { return run.Window().Performance(); }
+    // The mouse reports another sensor from its next read-back on.
+    void UseSensor(int code) {
+        run.Mouse().SetSensorCode(static_cast<uint8_t>(code));
+        run.Mouse().PlugCable(false);
+        run.Mouse().PlugCable(true);
+        ASSERT_TRUE(run.Settle());
+        ASSERT_TRUE(WaitFor([&] { return Page()->Slider().maximum() == pages::performance::SliderOf(code).positions; }));
+    }
     std::string Key(const std::string& name) {
         auto& controller = run.Session().Controller();
         return controller.Database().GetConfigValue(controller.CurrentProfile(), name).value_or("");
@@ -100,6 +108,47 @@ TEST_F(PerformancePageTest, TypedStageValuesAreNormalisedStoredAndSent) {
     // The mouse took the last one in its stage command (sensor 17 codes).
     const auto payload = Payload(0x03);
     EXPECT_NE(payload[static_cast<std::size_t>(1 + 4 * stage)], 0);
+}
+
+// Typed values and slider positions follow the sensor the mouse reports.
+// Sensor 38's position 0 shows 200, its lowest value, not 100: the mouse is
+// never sent less, so the page never shows less.
+TEST_F(PerformancePageTest, ValuesFollowTheSensor) {
+    const struct {
+        int sensor;
+        const char* typed;  // or empty for a slider position
+        int position;
+        int shown;
+    } cases[] = {
+        {4, "12345", 0, 8000}, {4, "150", 0, 100},  {4, "", 80, 8000},   {37, "6700", 0, 6000},
+        {37, "", 53, 6500},    {38, "", 0, 200},     {38, "", 49, 5000},  {5, "", 128, 6400},
+        {5, "", 129, 6500},    {5, "", 184, 12000},  {17, "", 200, 10000}, {17, "", 201, 10100},
+        {17, "", 220, 12000},  {17, "", 221, 13000}, {17, "", 232, 24000},
+    };
+    ui::PerformancePage& page = *Page();
+    int sensor = kW1Sensor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sensor) + " " + c.typed + " " + std::to_string(c.position));
+        if (c.sensor != sensor) {
+            UseSensor(c.sensor);
+            sensor = c.sensor;
+        }
+        const int stage = page.Shown().active_stage;
+        if (*c.typed != '\0') {
+            Type(page.StageField(stage), QString::fromLatin1(c.typed));
+        } else {
+            page.Slider().setSliderDown(true);
+            page.Slider().setValue(c.position);
+            page.Slider().setSliderDown(false);
+            ASSERT_TRUE(run.Settle());
+        }
+        EXPECT_EQ(page.StageField(stage).text().toInt(), c.shown);
+        EXPECT_EQ(Key("dpi_group" + std::to_string(stage) + "_value"), std::to_string(c.shown));
+    }
+    // A value is put on the slider at the last position that shows it.
+    UseSensor(38);
+    Type(page.StageField(page.Shown().active_stage), QStringLiteral("200"));
+    EXPECT_EQ(page.Slider().value(), 1);
 }
 
 // The slider stores while it is dragged and sends on release; a key press
