@@ -8,8 +8,14 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/session.h"
+#include "child_process.h"
+#include "sim/state_text.h"
+#include "support/temp_home.h"
 #include "ui/shell/ui_texts.h"
 #include "pages/performance/dpi_slider.h"
 #include "sim/simulated_mouse.h"
@@ -276,6 +282,50 @@ TEST_F(PerformancePageTest, DpiButtonOnTheMouseMovesTheActiveStage) {
     ASSERT_NE(now, before);
     EXPECT_TRUE(WaitFor([&] { return page.StageChoice(now).isChecked(); }));
     EXPECT_EQ(page.Shown().active_stage, now);
+}
+
+// The window and the command line send the same frames for the same
+// change: a stage value typed on the page, `set dpi` in mousedeckctl, each
+// on a simulated W1 with sensor 17.
+TEST_F(PerformancePageTest, FramesMatchTheCommandLine) {
+    ui::PerformancePage& page = *Page();
+    const int stage = page.Shown().active_stage;
+    Type(page.StageField(stage), QStringLiteral("1234"));
+    page.ReportRateButton(2000)->click();
+    ASSERT_TRUE(run.Settle());
+
+    TempDir home;
+    const std::string state = (home / "ctl.state").string();
+    std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"MOUSEDECK_SIM_STATE", state},
+        {"LC_ALL", "C"},
+    };
+    const auto ctl = ExecutableFolder() / "mousedeckctl";
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--simulate", "sim", "sensor", "17"},
+             {"--simulate", "sim", "max-rate", "8000"},
+             {"--simulate", "set", "dpi", std::to_string(stage + 1), "1234"},
+             {"--simulate", "set", "report-rate", "2000"},
+         }) {
+        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
+        ASSERT_EQ(result.exit_code, 0) << words[2] << ": " << result.err;
+    }
+    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    ASSERT_TRUE(by_command_line.has_value());
+    const sim::MouseState by_window = run.Mouse().State();
+    EXPECT_EQ(by_command_line->PayloadOf(0x02), by_window.PayloadOf(0x02));
+    // The stage command's count and index byte and the changed stage's two
+    // codes. (The other stages were read back through another sensor's
+    // codes in each run: the simulated mouse keeps its bytes when a test
+    // changes its sensor, a real one never changes sensors.)
+    const auto stages_of = [stage](const sim::Payload& payload) {
+        const auto first = payload.begin() + 1 + 4 * stage;
+        return std::vector<uint8_t>{payload[0], first[0], first[1], first[2], first[3]};
+    };
+    EXPECT_EQ(stages_of(by_command_line->PayloadOf(0x03)), stages_of(by_window.PayloadOf(0x03)));
 }
 
 // A product without lift-off and sensor options hides those groups; the
