@@ -209,7 +209,7 @@ TEST_F(ColourPickerTest, OkAnswersTheColourAndClosingAnswersZero) {
             auto* picker = qobject_cast<ColourPicker*>(&dialog);
             ASSERT_NE(picker, nullptr);
             const QPoint offset = picker->geometry().center() - owner.geometry().center();
-            centred = offset.manhattanLength() <= 40;
+            centred = offset.manhattanLength() <= 4;
             picker->Preset(3).click();
             c.act(*picker);
         });

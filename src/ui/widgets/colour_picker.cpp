@@ -278,6 +278,13 @@ int ColourPicker::Pick(const UiTexts& texts, int colour, QWidget* parent) {
     return picker.Result();
 }
 
+void ColourPicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QWidget* owner = parentWidget()) {
+        move(owner->window()->geometry().center() - rect().center());
+    }
+}
+
 QAbstractButton& ColourPicker::Preset(int index) {
     return *presets_->button(index);
 }

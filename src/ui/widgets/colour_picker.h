@@ -29,7 +29,7 @@ public:
     int Hue() const { return hue_; }
     int Saturation() const { return saturation_; }
 
-    QSize sizeHint() const override { return {300, 150}; }
+    QSize sizeHint() const override { return {280, 120}; }
     QSize minimumSizeHint() const override { return {180, 90}; }
 
 signals:
@@ -77,6 +77,9 @@ public:
     QPushButton& OkButton() { return *ok_; }
     QToolButton& CloseButton() { return *close_; }
     QColor SwatchColour() const { return swatch_colour_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Hold(int colour);
