@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScreen>
@@ -115,6 +117,65 @@ TEST(DpiPopup, HidesTheIntervalAfterTheLastShow) {
     ASSERT_TRUE(WaitFor([&] { return !popup.isVisible(); }, std::chrono::milliseconds(kInterval * 4)));
     EXPECT_GE(since_second.elapsed(), kInterval - 20);
     EXPECT_EQ(popup.Value(), 3200);
+}
+
+// A notification service of our own on the session bus: answers each
+// Notify with a new id and keeps the calls.
+class FakeNotifications : public QDBusVirtualObject {
+public:
+    struct Call {
+        QString app;
+        uint replaces = 0;
+        QString body;
+        int expire = 0;
+    };
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QList<QVariant> arguments = message.arguments();
+        if (message.member() != QStringLiteral("Notify") || arguments.size() != 8) {
+            return false;
+        }
+        calls.push_back(
+            {arguments[0].toString(), arguments[1].toUInt(), arguments[4].toString(), arguments[7].toInt()});
+        return connection.send(message.createReply(QVariant::fromValue(uint(40 + calls.size()))));
+    }
+    QString introspect(const QString& /*path*/) const override { return {}; }
+
+    std::vector<Call> calls;
+};
+
+TEST(DpiPopup, OnWaylandEachNotificationReplacesThePrevious) {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    }
+    QDBusConnection service =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake"));
+    FakeNotifications fake;
+    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &fake));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    {
+        WindowRun run(Unstarted());
+        DpiPopup popup(run.Window().Texts(), QStringLiteral("Demo Mouse"), DpiPopupMode::kNotification);
+        popup.Show(800);
+        popup.Show(1600);  // before the first id is known: waits for it
+        ASSERT_TRUE(WaitFor([&] { return fake.calls.size() == 2 && popup.LastNotification() == 42; }));
+        popup.Show(3200);
+        ASSERT_TRUE(WaitFor([&] { return fake.calls.size() == 3; }));
+        const std::vector<std::pair<QString, uint>> expected = {{QStringLiteral("800 DPI"), 0},
+                                                                {QStringLiteral("1600 DPI"), 41},
+                                                                {QStringLiteral("3200 DPI"), 42}};
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(fake.calls[k].app, QStringLiteral("Demo Mouse"));
+            EXPECT_EQ(fake.calls[k].body, expected[k].first);
+            EXPECT_EQ(fake.calls[k].replaces, expected[k].second);
+            EXPECT_EQ(fake.calls[k].expire, 2000);
+        }
+        EXPECT_FALSE(popup.isVisible());
+    }
+    service.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    service.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
 }
 
 TEST(DpiPopup, WithNeitherWindowNorNotificationShowsNothing) {
