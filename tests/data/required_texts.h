@@ -111,6 +111,12 @@ inline constexpr auto kRequiredTexts = std::to_array<RequiredText>({
 
     // Lighting page and colour picker.
     {22, "dialog OK (colour picker, record editor)"},
+    {840, "colour picker: OK tooltip, black cannot be chosen"},
+    {841, "colour picker: red edit"},
+    {842, "colour picker: green edit"},
+    {843, "colour picker: blue edit"},
+    {844, "colour picker: hue and saturation field"},
+    {845, "colour picker: current colour swatch"},
     {265, "lighting page caption"},
     {266, "effect caption"},
     {267, "brightness heading"},

@@ -9,11 +9,13 @@
 
 #include "app/session.h"
 #include "sim/simulated_mouse.h"
+#include "ui/pages/performance/dpi_popup.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/message_box.h"
 #include "ui/shell/ui_texts.h"
 #include "ui/shell/wait_notice.h"
+#include "ui/widgets/colour_picker.h"
 #include "window_fixture.h"
 
 namespace mousedeck::test {
@@ -72,6 +74,16 @@ TEST_P(Screenshots, EveryView) {
     question.show();
     Save(question, QStringLiteral("message_restore") + suffix);
     question.hide();
+
+    ui::ColourPicker picker(window.Texts(), 0x20A3FF, &window);
+    picker.show();
+    Save(picker, QStringLiteral("colour_picker") + suffix);
+    picker.hide();
+
+    ui::DpiPopup popup(window.Texts(), QStringLiteral("Mouse"), ui::DpiPopupMode::kWindow);
+    popup.Show(3200);
+    Save(popup, QStringLiteral("dpi_popup") + suffix);
+    popup.hide();
 
     // The small end of the supported sizes.
     window.resize(1024, 640);
