@@ -19,6 +19,7 @@
 #include "ui/shell/ui_texts.h"
 #include "pages/performance/dpi_slider.h"
 #include "sim/simulated_mouse.h"
+#include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
 #include "ui/shell/device_pages.h"
 #include "window_fixture.h"
@@ -202,6 +203,23 @@ TEST_F(PerformancePageTest, StageChoiceAndCount) {
     EXPECT_EQ(run.Mouse().State().StageByte(), 0x23);
     EXPECT_TRUE(page.StageChoice(2).isChecked());
     EXPECT_FALSE(page.StageField(3).isVisibleTo(&page));
+}
+
+// Choosing another stage shows the pop-up with its value (the W1's
+// description allows it); choosing the shown stage again does not.
+TEST_F(PerformancePageTest, StageChangeShowsThePopup) {
+    ui::PerformancePage& page = *Page();
+    const int stage = page.Shown().active_stage == 0 ? 1 : 0;
+    page.StageChoice(stage).click();
+    ASSERT_TRUE(run.Settle());
+    ui::DpiPopup* popup = run.Window().Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Value(), page.Shown().stages[static_cast<std::size_t>(stage)].value);
+    EXPECT_TRUE(popup->isVisible() || popup->Mode() != ui::DpiPopupMode::kWindow);
+    popup->hide();
+    page.StageChoice(stage).click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_FALSE(popup->isVisible());
 }
 
 // The colour dialog's answer is stored and sent; a cancelled dialog (0,

@@ -19,7 +19,9 @@
 #include "devices/device_catalogue.h"
 #include "hid/device_manager.h"
 #include "ui/pages/information/information_page.h"
+#include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
+#include "ui/pages/performance/pointer_settings_group.h"
 #include "ui/pages/placeholder/placeholder_page.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_card.h"
@@ -32,6 +34,7 @@
 #include "ui/shell/tray_icon.h"
 #include "ui/shell/ui_texts.h"
 #include "ui/shell/wait_notice.h"
+#include "ui/widgets/colour_picker.h"
 
 namespace mousedeck::ui {
 namespace {
@@ -77,6 +80,7 @@ MainWindow::MainWindow(app::Session& session, bool tray_available, QWidget* pare
     layout->addWidget(stack_, 1);
     wait_notice_ = new WaitNotice(*texts_, this);
 
+    colour_chooser_ = [this](int colour, QWidget* owner) { return ColourPicker::Pick(*texts_, colour, owner); };
     connect(texts_, &UiTexts::languageChanged, this, [this] { Retranslate(); });
     connect(cards_, &DeviceCardsView::cardChosen, this, &MainWindow::OnCardChosen);
     connect(pages_, &DevicePages::homeChosen, this, [this] { SwitchView(View::kCards); });
@@ -108,6 +112,7 @@ void MainWindow::OnSessionStarted() {
     performance_ = new PerformancePage(*texts_, controller, [this](int colour, QWidget* parent) {
         return colour_chooser_ ? colour_chooser_(colour, parent) : 0;
     });
+    performance_->AddSideGroup(new PointerSettingsGroup(*texts_, skin_folder_));
     pages_->AddPage(performance_);
     pages_->AddPage(new PlaceholderPage(*texts_, kMacrosText));
     pages_->AddPage(new PlaceholderPage(*texts_, kLightingText));
@@ -546,6 +551,15 @@ void MainWindow::ShowDpiStageCount(int /*count*/) {
 
 void MainWindow::ShowDpiStage(int /*index*/, int /*dpi*/) {
     RefreshPerformance();
+}
+
+void MainWindow::ShowDpiPopup(int dpi) {
+    // Made at the first stage change: on Wayland it asks the session bus
+    // whether notifications can stand in for it.
+    if (dpi_popup_ == nullptr) {
+        dpi_popup_ = new DpiPopup(*texts_, Qs(session_.Paths().DeviceName()), this);
+    }
+    dpi_popup_->Show(dpi);
 }
 
 void MainWindow::ShowBattery(uint8_t first, uint8_t /*second*/) {

@@ -19,6 +19,7 @@ class Session;
 namespace mousedeck::ui {
 
 class DeviceCardsView;
+class DpiPopup;
 class DevicePages;
 class HeaderBar;
 class InformationPage;
@@ -64,6 +65,7 @@ public:
     void RestoreDefaults();
     void ShowAbout();
     PerformancePage* Performance() { return performance_; }
+    DpiPopup* Popup() { return dpi_popup_; }  // once a stage change showed it
     // How the pages choose a colour (the colour dialog; tests answer for it).
     void SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser);
     // Ends the program: removes the tray icon, waits for a running firmware
@@ -95,6 +97,7 @@ public:
     void ShowDpiLimits(const protocol::SensorLimits& limits) override;
     void ShowDpiStageCount(int count) override;
     void ShowDpiStage(int index, int dpi) override;
+    void ShowDpiPopup(int dpi) override;
     void ShowBattery(uint8_t first, uint8_t second) override;
     void ShowSaveWait() override;
     app::MessageAnswer AskMessageBox(int title_text, int message_text, app::MessageButtons buttons) override;
@@ -136,6 +139,7 @@ private:
     DevicePages* pages_ = nullptr;
     InformationPage* information_ = nullptr;
     PerformancePage* performance_ = nullptr;
+    DpiPopup* dpi_popup_ = nullptr;
     SettingsPage* settings_ = nullptr;
     WaitNotice* wait_notice_ = nullptr;
     TrayIcon* tray_ = nullptr;
