@@ -206,7 +206,9 @@ std::vector<int> SentMacroKeys(std::span<const store::ButtonBinding> bindings, s
         }
     }
     std::ranges::sort(keys);
-    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    // std::unique, not std::ranges::unique: clang 14 (the fuzz build) cannot use
+    // the subrange it returns with GCC 12's library.
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 
