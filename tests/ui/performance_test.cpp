@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +31,11 @@ namespace mousedeck::test {
 namespace {
 
 constexpr int kW1Sensor = 17;  // the sensor the tests give the simulated W1
+
+std::string Key(WindowRun& run, const std::string& name) {
+    auto& controller = run.Session().Controller();
+    return controller.Database().GetConfigValue(controller.CurrentProfile(), name).value_or("");
+}
 
 // The window on the performance tab of the simulated W1, every change let
 // through to the mouse before the test looks. The mouse reports sensor 17
@@ -56,10 +64,7 @@ protected:
         ASSERT_TRUE(run.Settle());
         ASSERT_TRUE(WaitFor([&] { return Page()->Slider().maximum() == pages::performance::SliderOf(code).positions; }));
     }
-    std::string Key(const std::string& name) {
-        auto& controller = run.Session().Controller();
-        return controller.Database().GetConfigValue(controller.CurrentProfile(), name).value_or("");
-    }
+    std::string Key(const std::string& name) { return test::Key(run, name); }
     std::array<uint8_t, 64> Payload(uint8_t command) {
         const auto payload = run.Mouse().State().PayloadOf(command);
         std::array<uint8_t, 64> bytes{};
@@ -344,6 +349,74 @@ TEST_F(PerformancePageTest, FramesMatchTheCommandLine) {
         return std::vector<uint8_t>{payload[0], first[0], first[1], first[2], first[3]};
     };
     EXPECT_EQ(stages_of(by_command_line->PayloadOf(0x03)), stages_of(by_window.PayloadOf(0x03)));
+}
+
+// What a fill shows for stored values the controls cannot show as they are,
+// and the sensor options' bytes.
+TEST_F(PerformancePageTest, StoredValuesAsTheControlsShowThem) {
+    ui::PerformancePage& page = *Page();
+    auto& controller = run.Session().Controller();
+    const int profile = controller.CurrentProfile();
+
+    // Only the third sensor option: 16 stored, neither sent bit set.
+    const auto boxes = page.SensorGroup().findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    for (QCheckBox* box : boxes) {
+        box->setChecked(box == boxes[2]);
+    }
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Key("sensor_flag"), "16");
+    EXPECT_EQ(Payload(0x06)[1], 0);
+    EXPECT_EQ(Payload(0x06)[2], 0);
+
+    page.ReportRateButton(1000)->click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Payload(0x02)[0], 0x01);
+
+    // "2.0" is not "2": the page shows 1.0 mm.
+    ASSERT_TRUE(controller.Database().SetConfigValue(profile, "liftoff_height", "2.0"));
+    // 2000 Hz stored on a mouse that offers four rates: none is selected.
+    run.Mouse().SetHighestRate(0);
+    run.Mouse().PlugCable(false);
+    run.Mouse().PlugCable(true);
+    ASSERT_TRUE(WaitFor([&] { return page.OfferedReportRates().size() == 4; }));
+    ASSERT_TRUE(controller.Database().SetConfigValue(profile, "report_rate", std::to_string(0x10)));
+    page.Refresh();
+    for (const int hz : page.OfferedReportRates()) {
+        EXPECT_FALSE(page.ReportRateButton(hz)->isChecked()) << hz;
+    }
+    const auto lift = page.LiftOffGroup().findChildren<QRadioButton*>();
+    ASSERT_EQ(lift.size(), 2);
+    EXPECT_TRUE(lift[0]->isChecked());
+}
+
+// A description with show_dpitips="0": no stage change shows the pop-up.
+TEST(PerformancePopupOption, DescriptionCanTurnThePopupOff) {
+    TempDir data;
+    const auto shipped = ExecutableFolder();
+    for (const char* part : {"config.xml", "device", "language", "skins"}) {
+        std::filesystem::copy(shipped / part, data / part, std::filesystem::copy_options::recursive);
+    }
+    const auto description = data / "device" / "demo_w1.xml";
+    std::string text = ReadFile(description);
+    const std::string on = "show_dpitips=\"1\"";
+    ASSERT_NE(text.find(on), std::string::npos);
+    text.replace(text.find(on), on.size(), "show_dpitips=\"0\"");
+    WriteFile(description, text);
+    setenv("MOUSEDECK_DATA_DIR", data.path().c_str(), 1);
+    {
+        WindowRun run;
+        run.Session().Controller().ChooseDeviceCard(101);
+        ASSERT_TRUE(run.Settle());
+        ui::PerformancePage& page = *run.Window().Performance();
+        for (const int stage : {0, 1, 2}) {
+            page.StageChoice(stage).click();
+            ASSERT_TRUE(run.Settle());
+        }
+        EXPECT_EQ(Key(run, "dpi_index"), "2");
+        EXPECT_EQ(run.Window().Popup(), nullptr) << "the pop-up was shown";
+    }
+    unsetenv("MOUSEDECK_DATA_DIR");
 }
 
 // A product without lift-off and sensor options hides those groups; the
