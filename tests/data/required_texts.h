@@ -238,6 +238,14 @@ inline constexpr auto kRequiredTexts = std::to_array<RequiredText>({
     {859, "performance: sleep caption"},
     {860, "performance: button response caption"},
     {862, "performance: slider name"},
+    {870, "buttons: mouse function list"},
+    {871, "buttons: multimedia list"},
+    {872, "buttons: macro list"},
+    {873, "buttons: shortcut list"},
+    {874, "buttons: DPI list"},
+    {875, "buttons: special function list"},
+    {876, "buttons: reset all"},
+    {877, "buttons: button list name"},
 });
 
 }  // namespace mousedeck::test

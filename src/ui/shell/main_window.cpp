@@ -18,6 +18,7 @@
 #include "app/window_rules.h"
 #include "devices/device_catalogue.h"
 #include "hid/device_manager.h"
+#include "ui/pages/buttons/buttons_page.h"
 #include "ui/pages/information/information_page.h"
 #include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
@@ -39,7 +40,6 @@
 namespace mousedeck::ui {
 namespace {
 
-constexpr int kButtonsText = 801;
 constexpr int kMacrosText = 803;
 constexpr int kLightingText = 265;
 constexpr int kUnsupportedText = 832;
@@ -108,7 +108,20 @@ MainWindow::~MainWindow() = default;
 void MainWindow::OnSessionStarted() {
     app::ApplicationController& controller = session_.Controller();
     // Tabs in reading order; each page issue replaces its placeholder.
-    pages_->AddPage(new PlaceholderPage(*texts_, kButtonsText));
+    buttons_ = new ButtonsPage(*texts_, controller, skin_folder_,
+                               [this](int title, int message, bool two_buttons) {
+                                   return AskMessageBox(title, message,
+                                                        two_buttons ? app::MessageButtons::kOkCancel
+                                                                    : app::MessageButtons::kOk) ==
+                                          app::MessageAnswer::kFirstButton;
+                               });
+    if (!pending_buttons_.empty()) {
+        buttons_->SetButtons(pending_buttons_);
+    }
+    if (!pending_picture_.isEmpty()) {
+        buttons_->SetPicture(pending_picture_);
+    }
+    pages_->AddPage(buttons_);
     performance_ = new PerformancePage(*texts_, controller, [this](int colour, QWidget* parent) {
         return colour_chooser_ ? colour_chooser_(colour, parent) : 0;
     });
@@ -529,6 +542,12 @@ void MainWindow::RefreshPage(app::Page page) {
         case app::Page::kDpiArea:
             RefreshPerformance();
             break;
+        case app::Page::kButtons:
+        case app::Page::kMacros:  // the macro list of the buttons page
+            if (buttons_ != nullptr) {
+                buttons_->Refresh();
+            }
+            break;
         default:
             break;  // the pages still to come
     }
@@ -551,6 +570,20 @@ void MainWindow::ShowDpiStageCount(int /*count*/) {
 
 void MainWindow::ShowDpiStage(int /*index*/, int /*dpi*/) {
     RefreshPerformance();
+}
+
+void MainWindow::ShowButtons(const std::vector<devices::DescriptionButton>& buttons) {
+    pending_buttons_ = buttons;
+    if (buttons_ != nullptr) {
+        buttons_->SetButtons(buttons);
+    }
+}
+
+void MainWindow::ShowMousePicture(const std::string& image_path) {
+    pending_picture_ = Qs(image_path);
+    if (buttons_ != nullptr) {
+        buttons_->SetPicture(pending_picture_);
+    }
 }
 
 void MainWindow::ShowDpiPopup(int dpi) {

@@ -18,6 +18,7 @@ class Session;
 
 namespace mousedeck::ui {
 
+class ButtonsPage;
 class DeviceCardsView;
 class DpiPopup;
 class DevicePages;
@@ -65,6 +66,7 @@ public:
     void RestoreDefaults();
     void ShowAbout();
     PerformancePage* Performance() { return performance_; }
+    ButtonsPage* Buttons() { return buttons_; }
     DpiPopup* Popup() { return dpi_popup_; }  // once a stage change showed it
     // How the pages choose a colour (the colour dialog; tests answer for it).
     void SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser);
@@ -98,6 +100,8 @@ public:
     void ShowDpiStageCount(int count) override;
     void ShowDpiStage(int index, int dpi) override;
     void ShowDpiPopup(int dpi) override;
+    void ShowButtons(const std::vector<devices::DescriptionButton>& buttons) override;
+    void ShowMousePicture(const std::string& image_path) override;
     void ShowBattery(uint8_t first, uint8_t second) override;
     void ShowSaveWait() override;
     app::MessageAnswer AskMessageBox(int title_text, int message_text, app::MessageButtons buttons) override;
@@ -139,6 +143,10 @@ private:
     DevicePages* pages_ = nullptr;
     InformationPage* information_ = nullptr;
     PerformancePage* performance_ = nullptr;
+    ButtonsPage* buttons_ = nullptr;
+    // What the catalogue showed before the pages were made.
+    std::vector<devices::DescriptionButton> pending_buttons_;
+    QString pending_picture_;
     DpiPopup* dpi_popup_ = nullptr;
     SettingsPage* settings_ = nullptr;
     WaitNotice* wait_notice_ = nullptr;

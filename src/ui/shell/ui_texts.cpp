@@ -17,6 +17,10 @@ QString UiTexts::Text(int number, const QString& argument) const {
     return text;
 }
 
+int UiTexts::LanguageId() const {
+    return session_.Language().Current();
+}
+
 void UiTexts::AnnounceLanguage(int lcid) {
     emit languageChanged(lcid);
 }

@@ -24,6 +24,8 @@ public:
 
     // Called once the core switched the language: every widget re-captions.
     void AnnounceLanguage(int lcid);
+    // The interface language now (an LCID).
+    int LanguageId() const;
 
 signals:
     void languageChanged(int lcid);
