@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -169,6 +170,31 @@ TEST(KeyCapture, TabMovesFocusUnlessCaptured) {
     EXPECT_EQ(Captured(*field, {kPress, 15, Qt::Key_Backtab, Qt::ShiftModifier, ""}),
               (std::vector<DecodedKey>{{2, false, 0x09, "Tab"}}));
     EXPECT_TRUE(field->hasFocus());
+}
+
+// The window's shortcuts do not take keys from the focused field.
+TEST(KeyCapture, ShortcutsWaitWhileTheFieldHasFocus) {
+    LinuxKeyDecoder decoder;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new KeyCaptureField(&window, decoder);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    QAction close_action(&window);
+    close_action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    window.addAction(&close_action);
+    int triggered = 0;
+    QObject::connect(&close_action, &QAction::triggered, [&] { ++triggered; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 0);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1) << "the shortcut works elsewhere";
 }
 
 }  // namespace
