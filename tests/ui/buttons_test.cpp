@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -202,8 +203,17 @@ TEST_F(ButtonsPageTest, KeyWithTogglesIsStoredWithItsLabel) {
     SelectKey(3);
     Page().KeyPanelButton().click();
     ASSERT_TRUE(Page().KeyPanel().isVisible());
-    Page().TakeCapturedKey(0x5B, QStringLiteral("Windows"));
-    Page().TakeCapturedKey(0xA0, QStringLiteral("Shift"));
+    // Keys as the desktop delivers them: evdev code + 8 as the native scan code.
+    QLineEdit& field = Page().KeyField();
+    field.setFocus();
+    const auto key = [&field](QEvent::Type type, Qt::Key qt_key, quint32 scan_code) {
+        QKeyEvent event(type, qt_key, Qt::NoModifier, scan_code, 0, 0);
+        QApplication::sendEvent(&field, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Meta, 125 + 8);  // left Windows
+    key(QEvent::KeyRelease, Qt::Key_Meta, 125 + 8);
+    key(QEvent::KeyPress, Qt::Key_Shift, 42 + 8);  // left Shift: ignored here
+    key(QEvent::KeyRelease, Qt::Key_Shift, 42 + 8);
     EXPECT_EQ(Page().KeyField().text(), QStringLiteral("Windows"));
     Page().Toggle(0).click();  // Ctrl
     Page().KeyOk().click();

@@ -31,6 +31,7 @@
 #include "pages/buttons/shortcut_functions.h"
 #include "store/settings_database.h"
 #include "ui/shell/ui_texts.h"
+#include "ui/widgets/key_capture.h"
 #include "ui/widgets/mouse_picture.h"
 
 namespace mousedeck::ui {
@@ -164,8 +165,11 @@ QFrame* ButtonsPage::BuildKeyPanel() {
     key_caption_ = new QLabel(key_panel_);
     key_close_ = new QToolButton(key_panel_);
     key_close_->setText(QStringLiteral("×"));
-    key_field_ = new QLineEdit(key_panel_);
-    key_field_->setReadOnly(true);
+    auto* capture = new KeyCaptureField(key_panel_);
+    connect(capture, &KeyCaptureField::keyCaptured, this, [this](const pages::buttons::DecodedKey& key) {
+        TakeCapturedKey(key.virtual_key, QString::fromStdString(key.name));
+    });
+    key_field_ = capture;
     key_caption_->setBuddy(key_field_);
     auto* top = new QHBoxLayout();
     top->addWidget(key_caption_, 1);
