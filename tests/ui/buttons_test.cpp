@@ -135,6 +135,17 @@ TEST_F(ButtonsPageTest, PrimaryButtonRefusesEveryChange) {
     EXPECT_EQ(Page().FamilyList(List::kMouse).currentIndex(), 0);
 }
 
+// A button without its own function shows its default in its list: the
+// rear side button goes back, the DPI button cycles the DPI.
+TEST_F(ButtonsPageTest, DefaultFunctionsAreShownInTheirLists) {
+    SelectKey(3);
+    EXPECT_TRUE(Page().Marked(List::kMouse));
+    EXPECT_EQ(Page().FamilyList(List::kMouse).currentData().toInt(), 6);  // Back
+    SelectKey(5);
+    EXPECT_TRUE(Page().Marked(List::kDpi));
+    EXPECT_EQ(Page().FamilyList(List::kDpi).currentData().toInt(), 3);  // cycle
+}
+
 // A list entry is stored with its family and value, described in the list,
 // marked, and reaches the mouse.
 TEST_F(ButtonsPageTest, ListChoicesAreStoredShownAndSent) {

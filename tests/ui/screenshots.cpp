@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPixmap>
 #include <QWidget>
 
 #include "app/session.h"
 #include "sim/simulated_mouse.h"
 #include "ui/pages/performance/dpi_popup.h"
+#include "ui/pages/buttons/buttons_page.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/message_box.h"
@@ -56,6 +60,16 @@ TEST_P(Screenshots, EveryView) {
         pages.ShowTab(tab);
         Save(window, QStringLiteral("page%1").arg(tab) + suffix);
     }
+    // The buttons page's two panels, on the rear side button.
+    pages.ShowTab(1);
+    ui::ButtonsPage& buttons = *window.Buttons();
+    buttons.ButtonList().setCurrentRow(3);
+    buttons.KeyPanelButton().click();
+    Save(window, QStringLiteral("buttons_key_panel") + suffix);
+    buttons.ParameterPanelButton().click();
+    Save(window, QStringLiteral("buttons_rapid_fire") + suffix);
+    buttons.ParameterPanel().hide();
+
     window.ShowSaveWait();
     Save(window, QStringLiteral("wait_notice") + suffix);
     window.Notice().hide();

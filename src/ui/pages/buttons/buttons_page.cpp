@@ -369,7 +369,16 @@ void ButtonsPage::ShowFunction() {
     }
     std::optional<List> marked = List::kMouse;
     bool disabled = false;
-    const auto binding = controller_.Database().GetBinding(controller_.CurrentProfile(), selected_key_);
+    auto binding = controller_.Database().GetBinding(controller_.CurrentProfile(), selected_key_);
+    if (!binding) {
+        // A button without a row does its default: show that, not the first
+        // entry of the mouse functions (the rear side button is no left click).
+        if (const auto fallback = buttons::DefaultFunctionOf(buttons_, selected_key_)) {
+            binding = store::ButtonBinding{};
+            binding->macro_type = fallback->family;
+            binding->macro_value = fallback->value;
+        }
+    }
     const auto choose = [this, &marked](List list, int value) {
         QComboBox& combo = FamilyList(list);
         const QSignalBlocker block(&combo);
