@@ -16,6 +16,7 @@
 
 #include "app/session.h"
 #include "pages/buttons/function_family.h"
+#include "pages/macros/macro_records.h"
 #include "protocol/button_slots.h"
 #include "sim/simulated_mouse.h"
 #include "store/settings_database.h"
@@ -271,6 +272,38 @@ TEST_F(ButtonsPageTest, ResetsAskFirst) {
         EXPECT_FALSE(Binding(3).has_value());
     }
     EXPECT_EQ(SlotOnMouse(3), (std::vector<uint8_t>{0x10, 0x08, 0x00})) << "the rear side button is Back again";
+}
+
+// A macro chosen for key code 4 reaches the mouse: its events for key 4,
+// and the slot that plays it.
+TEST_F(ButtonsPageTest, MacroChosenForAButtonReachesTheMouse) {
+    auto& db = run.Session().Controller().Database();
+    const int id = db.AddMacro("Custom 1");
+    ASSERT_GT(id, 0);
+    std::vector<store::MacroRecord> records = {pages::macros::KeyRecord(true, 0x41, 1000),
+                                               pages::macros::DelayRecord(20, 1001),
+                                               pages::macros::KeyRecord(false, 0x41, 1002)};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].macro_id = id;
+        records[i].record_index = static_cast<int>(i);
+    }
+    ASSERT_TRUE(db.AddMacroRecords(records));
+    Page().Refresh();
+    SelectKey(4);
+    QComboBox& macros = Page().FamilyList(List::kMacro);
+    const int entry = macros.findData(id);
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(macros.itemText(entry), run.Window().Texts().Text(351) + QStringLiteral(" 1"));
+    Choose(List::kMacro, entry);
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(Binding(4)->macro_type, family::kMacro);
+    EXPECT_TRUE(Page().Marked(List::kMacro));
+    const auto slot = SlotOnMouse(4);
+    EXPECT_EQ(slot[0], 0x90);
+    EXPECT_EQ(slot[1] & 0x0F, 4);
+    const auto state = run.Mouse().State();
+    ASSERT_EQ(state.macros.count(4), 1u) << "the macro's events were not sent for key 4";
+    EXPECT_FALSE(state.macros.at(4).empty());
 }
 
 // The picture's markers and the list stay in step both ways.
