@@ -55,7 +55,7 @@ public:
     bool SetDebounce(int ms);          // 0..20; task 14
     // A value a control shows while it still changes (a field being typed
     // in, a slider being dragged): stored only; the control's commit sends it.
-    bool StoreDebounce(int ms);                       // 0..20
+    bool StoreDebounce(int ms);  // 0..20
     bool StoreDpiStageValue(int stage, int dpi);
 
     // DPI area (stages 0..5).

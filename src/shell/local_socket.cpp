@@ -67,7 +67,8 @@ base::UniqueFd ListenLocal(const std::string& path, std::string& error) {
     const int bind_errno = errno;
     ::umask(previous);
     if (bound != 0 || ::listen(fd.get(), 8) != 0) {
-        error = std::string("cannot listen on ") + path + ": " + std::strerror(bound != 0 ? bind_errno : errno);
+        error =
+            std::string("cannot listen on ") + path + ": " + std::strerror(bound != 0 ? bind_errno : errno);
         return {};
     }
     return fd;

@@ -29,8 +29,8 @@ TEST(WindowStart, HideAnywhereAndAutorunWithStartMinimised) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments) + " minimize=" + std::to_string(c.autorun_minimize) +
                      " tray=" + std::to_string(c.tray));
-        EXPECT_EQ(ChooseStartShow(HasHideSwitch(c.arguments), HasAutorunSwitch(c.arguments), c.autorun_minimize,
-                                  c.tray),
+        EXPECT_EQ(ChooseStartShow(HasHideSwitch(c.arguments), HasAutorunSwitch(c.arguments),
+                                  c.autorun_minimize, c.tray),
                   c.expected);
     }
 }

@@ -185,10 +185,8 @@ TEST_F(ButtonsPageTest, RapidFireParametersAreClamped) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {&Page().ParameterA(), "3", "5"},
-        {&Page().ParameterA(), "300", "255"},
-        {&Page().ParameterA(), "40", "40"},
-        {&Page().ParameterB(), "300", "255"},
+        {&Page().ParameterA(), "3", "5"},   {&Page().ParameterA(), "300", "255"},
+        {&Page().ParameterA(), "40", "40"}, {&Page().ParameterB(), "300", "255"},
         {&Page().ParameterB(), "7", "7"},
     };
     for (const auto& c : cases) {
@@ -271,7 +269,8 @@ TEST_F(ButtonsPageTest, ResetsAskFirst) {
         ASSERT_TRUE(run.Settle());
         EXPECT_FALSE(Binding(3).has_value());
     }
-    EXPECT_EQ(SlotOnMouse(3), (std::vector<uint8_t>{0x10, 0x08, 0x00})) << "the rear side button is Back again";
+    EXPECT_EQ(SlotOnMouse(3), (std::vector<uint8_t>{0x10, 0x08, 0x00}))
+        << "the rear side button is Back again";
 }
 
 // A macro chosen for key code 4 reaches the mouse: its events for key 4,

@@ -17,14 +17,14 @@
 
 #include "app/session.h"
 #include "child_process.h"
-#include "sim/state_text.h"
-#include "support/temp_home.h"
-#include "ui/shell/ui_texts.h"
 #include "pages/performance/dpi_slider.h"
 #include "sim/simulated_mouse.h"
+#include "sim/state_text.h"
+#include "support/temp_home.h"
 #include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
 #include "ui/shell/device_pages.h"
+#include "ui/shell/ui_texts.h"
 #include "window_fixture.h"
 
 namespace mousedeck::test {
@@ -62,7 +62,8 @@ protected:
         run.Mouse().PlugCable(false);
         run.Mouse().PlugCable(true);
         ASSERT_TRUE(run.Settle());
-        ASSERT_TRUE(WaitFor([&] { return Page()->Slider().maximum() == pages::performance::SliderOf(code).positions; }));
+        ASSERT_TRUE(WaitFor(
+            [&] { return Page()->Slider().maximum() == pages::performance::SliderOf(code).positions; }));
     }
     std::string Key(const std::string& name) { return test::Key(run, name); }
     std::array<uint8_t, 64> Payload(uint8_t command) {
@@ -93,7 +94,8 @@ TEST_F(PerformancePageTest, FillFollowsTheSensorAndTheRateCapability) {
     EXPECT_TRUE(page.ReportRateButton(1000)->isChecked());  // the description's default, code 1
     EXPECT_EQ(page.StageCountBox().currentData().toInt(), page.Shown().stage_count);
     for (int stage = 0; stage < page.Shown().stage_count; ++stage) {
-        EXPECT_EQ(page.StageField(stage).text().toInt(), page.Shown().stages[static_cast<std::size_t>(stage)].value);
+        EXPECT_EQ(page.StageField(stage).text().toInt(),
+                  page.Shown().stages[static_cast<std::size_t>(stage)].value);
     }
     EXPECT_TRUE(page.StageChoice(page.Shown().active_stage).isChecked());
 }
@@ -132,8 +134,8 @@ TEST_F(PerformancePageTest, ValuesFollowTheSensor) {
         int position;
         int shown;
     } cases[] = {
-        {4, "12345", 0, 8000}, {4, "150", 0, 100},  {4, "", 80, 8000},   {37, "6700", 0, 6000},
-        {37, "", 53, 6500},    {38, "", 0, 200},     {38, "", 49, 5000},  {5, "", 128, 6400},
+        {4, "12345", 0, 8000}, {4, "150", 0, 100},   {4, "", 80, 8000},    {37, "6700", 0, 6000},
+        {37, "", 53, 6500},    {38, "", 0, 200},     {38, "", 49, 5000},   {5, "", 128, 6400},
         {5, "", 129, 6500},    {5, "", 184, 12000},  {17, "", 200, 10000}, {17, "", 201, 10100},
         {17, "", 220, 12000},  {17, "", 221, 13000}, {17, "", 232, 24000},
     };

@@ -6,14 +6,14 @@
 #include <QDir>
 #include <QFrame>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include "app/session.h"
 #include "sim/simulated_mouse.h"
-#include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/buttons/buttons_page.h"
+#include "ui/pages/performance/dpi_popup.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/message_box.h"
@@ -78,7 +78,8 @@ TEST_P(Screenshots, EveryView) {
     Save(window, QStringLiteral("settings") + suffix);
     window.ReturnFromSettings();
 
-    ui::AboutDialog about(window.Texts(), QString::fromStdString(run.Session().Paths().SkinFolder("default").string()),
+    ui::AboutDialog about(window.Texts(),
+                          QString::fromStdString(run.Session().Paths().SkinFolder("default").string()),
                           0x0105, QStringLiteral("1.2.0"), &window);
     about.show();
     Save(about, QStringLiteral("about") + suffix);

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
@@ -48,7 +48,8 @@ void AnswerNextBox(BoxSeen& seen, bool accept) {
 class RestoreDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(run.Session().Controller().RegisterTaskRoutine(app::kTaskFactoryReset, [this] { ++resets; }));
+        ASSERT_TRUE(
+            run.Session().Controller().RegisterTaskRoutine(app::kTaskFactoryReset, [this] { ++resets; }));
     }
     WindowRun run;
     std::atomic<int> resets{0};

@@ -140,7 +140,8 @@ TEST(WindowShell, SecondStartRaisesTheFirst) {
     const QString name = QString::fromStdString(run.Session().Paths().DeviceName());
     ui::SingleInstance first(name);
     ASSERT_TRUE(first.Claim());
-    QObject::connect(&first, &ui::SingleInstance::raiseRequested, &window, &ui::MainWindow::ShowNormalAndRaise);
+    QObject::connect(&first, &ui::SingleInstance::raiseRequested, &window,
+                     &ui::MainWindow::ShowNormalAndRaise);
     int quits = 0;
     QObject::connect(&first, &ui::SingleInstance::quitRequested, [&quits] { ++quits; });
     window.hide();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTest>
 #include <QStringList>
+#include <QTest>
 
 #include "app/session.h"
 #include "app/simulation.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "app/simulation.h"
-#include "ui/shell/look.h"
 #include "support/temp_home.h"
+#include "ui/shell/look.h"
 
 namespace mousedeck::test {
 namespace {
@@ -21,7 +21,8 @@ namespace {
 // broken connection, a stylesheet Qt cannot parse. The offscreen platform's
 // notes that it lacks a window manager's features are no fault of ours.
 void FailOnWarnings(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("This plugin does not support"))) {
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        message.startsWith(QStringLiteral("This plugin does not support"))) {
         return;
     }
     ADD_FAILURE() << "Qt warned: " << message.toStdString();

@@ -43,7 +43,8 @@ private:
 };
 
 // Runs the event loop until `condition` holds or `limit` passes.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Runs `action` as soon as a modal dialog is open (the next event loop turn
 // that has one), handing it the dialog.

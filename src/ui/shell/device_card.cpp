@@ -39,7 +39,11 @@ QString ReleaseText(int release_number) {
 
 DeviceCard::DeviceCard(const UiTexts& texts, int device_type, const QString& name, const QString& picture,
                        std::vector<int> connection_modes, bool has_battery, QWidget* parent)
-    : QAbstractButton(parent), texts_(texts), device_type_(device_type), name_(name), modes_(std::move(connection_modes)) {
+    : QAbstractButton(parent),
+      texts_(texts),
+      device_type_(device_type),
+      name_(name),
+      modes_(std::move(connection_modes)) {
     setObjectName(QStringLiteral("DeviceCard"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

@@ -17,7 +17,8 @@ constexpr int kMargin = 32;
 
 DeviceCardsView::DeviceCardsView(const UiTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
     auto* scroll = new QScrollArea(this);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
+    scroll->setFocusPolicy(
+        Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
@@ -51,8 +52,9 @@ DeviceCard& DeviceCardsView::AddCard(int device_type, const QString& name, const
 }
 
 DeviceCard* DeviceCardsView::Card(int device_type) {
-    const auto it = std::find_if(cards_.begin(), cards_.end(),
-                                 [device_type](const DeviceCard* card) { return card->DeviceType() == device_type; });
+    const auto it = std::find_if(cards_.begin(), cards_.end(), [device_type](const DeviceCard* card) {
+        return card->DeviceType() == device_type;
+    });
     return it == cards_.end() ? nullptr : *it;
 }
 

@@ -42,7 +42,8 @@ void DevicePages::AddPage(DevicePage* page) {
     pages_.push_back(page);
     // Pages scroll rather than clip on a small screen.
     auto* scroll = new QScrollArea(stack_);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
+    scroll->setFocusPolicy(
+        Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);

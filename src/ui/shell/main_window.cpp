@@ -80,7 +80,9 @@ MainWindow::MainWindow(app::Session& session, bool tray_available, QWidget* pare
     layout->addWidget(stack_, 1);
     wait_notice_ = new WaitNotice(*texts_, this);
 
-    colour_chooser_ = [this](int colour, QWidget* owner) { return ColourPicker::Pick(*texts_, colour, owner); };
+    colour_chooser_ = [this](int colour, QWidget* owner) {
+        return ColourPicker::Pick(*texts_, colour, owner);
+    };
     connect(texts_, &UiTexts::languageChanged, this, [this] { Retranslate(); });
     connect(cards_, &DeviceCardsView::cardChosen, this, &MainWindow::OnCardChosen);
     connect(pages_, &DevicePages::homeChosen, this, [this] { SwitchView(View::kCards); });
@@ -108,13 +110,12 @@ MainWindow::~MainWindow() = default;
 void MainWindow::OnSessionStarted() {
     app::ApplicationController& controller = session_.Controller();
     // Tabs in reading order; each page issue replaces its placeholder.
-    buttons_ = new ButtonsPage(*texts_, controller, skin_folder_,
-                               [this](int title, int message, bool two_buttons) {
-                                   return AskMessageBox(title, message,
-                                                        two_buttons ? app::MessageButtons::kOkCancel
-                                                                    : app::MessageButtons::kOk) ==
-                                          app::MessageAnswer::kFirstButton;
-                               });
+    buttons_ =
+        new ButtonsPage(*texts_, controller, skin_folder_, [this](int title, int message, bool two_buttons) {
+            return AskMessageBox(title, message,
+                                 two_buttons ? app::MessageButtons::kOkCancel : app::MessageButtons::kOk) ==
+                   app::MessageAnswer::kFirstButton;
+        });
     if (!pending_buttons_.empty()) {
         buttons_->SetButtons(pending_buttons_);
     }
@@ -249,8 +250,8 @@ void MainWindow::RestoreDefaults() {
 
 void MainWindow::ShowAbout() {
     const auto wired = session_.Controller().Devices().ReleaseNumberOf(kWiredMode);
-    AboutDialog about(*texts_, skin_folder_, wired,
-                      Qs(session_.Controller().Catalogue().Software().version), this);
+    AboutDialog about(*texts_, skin_folder_, wired, Qs(session_.Controller().Catalogue().Software().version),
+                      this);
     about.exec();
 }
 
@@ -353,9 +354,8 @@ void MainWindow::OnProfileClicked() {
         const int profile = static_cast<int>(i) + 1;
         action->setCheckable(true);
         action->setChecked(profile == controller.CurrentProfile());
-        connect(action, &QAction::triggered, this, [&controller, profile] {
-            controller.Actions().MakeProfileActive(profile);
-        });
+        connect(action, &QAction::triggered, this,
+                [&controller, profile] { controller.Actions().MakeProfileActive(profile); });
     }
     menu.exec(header_->mapToGlobal(header_->rect().bottomRight()) - QPoint(menu.sizeHint().width(), 0));
 }
@@ -389,7 +389,8 @@ void MainWindow::UpdateProductName() {
 }
 
 bool MainWindow::CurrentHasBattery() const {
-    return session_.HasController() && session_.Controller().Catalogue().HasReceiverMode(session_.Controller().CurrentDeviceType());
+    return session_.HasController() &&
+           session_.Controller().Catalogue().HasReceiverMode(session_.Controller().CurrentDeviceType());
 }
 
 // --- the core's calls ---
@@ -401,7 +402,8 @@ void MainWindow::ClearDeviceCards() {
 void MainWindow::AddDeviceCard(const std::string& name, int device_type, const std::string& image_path) {
     std::vector<int> modes;
     for (const devices::CatalogueMode& mode : session_.Controller().Catalogue().Modes()) {
-        if (mode.device_type == device_type && std::find(modes.begin(), modes.end(), mode.value) == modes.end()) {
+        if (mode.device_type == device_type &&
+            std::find(modes.begin(), modes.end(), mode.value) == modes.end()) {
             modes.push_back(mode.value);
         }
     }
@@ -491,7 +493,8 @@ app::MessageAnswer MainWindow::AskMessageBox(int title_text, int message_text, a
     MessageBox box(*texts_, title_text, message_text, buttons, isVisible() ? this : nullptr);
     open_boxes_.emplace_back(&box);
     const int result = box.exec();
-    std::erase_if(open_boxes_, [&box](const QPointer<MessageBox>& open) { return open.isNull() || open == &box; });
+    std::erase_if(open_boxes_,
+                  [&box](const QPointer<MessageBox>& open) { return open.isNull() || open == &box; });
     return result == QDialog::Accepted ? app::MessageAnswer::kFirstButton : app::MessageAnswer::kSecondButton;
 }
 

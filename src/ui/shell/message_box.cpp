@@ -53,7 +53,8 @@ MessageBox::MessageBox(const UiTexts& texts, int title_text, int message_text, a
 app::MessageAnswer MessageBox::Ask(const UiTexts& texts, int title_text, int message_text,
                                    app::MessageButtons buttons, QWidget* parent) {
     MessageBox box(texts, title_text, message_text, buttons, parent);
-    return box.exec() == QDialog::Accepted ? app::MessageAnswer::kFirstButton : app::MessageAnswer::kSecondButton;
+    return box.exec() == QDialog::Accepted ? app::MessageAnswer::kFirstButton
+                                           : app::MessageAnswer::kSecondButton;
 }
 
 }  // namespace mousedeck::ui

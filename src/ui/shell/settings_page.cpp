@@ -121,7 +121,8 @@ SettingsPage::SettingsPage(const UiTexts& texts, app::Session& session, bool tra
     column->addLayout(links);
     content->setMaximumWidth(860);
     auto* scroll = new QScrollArea(this);
-    scroll->setFocusPolicy(Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
+    scroll->setFocusPolicy(
+        Qt::NoFocus);  // a tab stop on the frame itself says nothing; it follows the focused control
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
@@ -135,10 +136,12 @@ SettingsPage::SettingsPage(const UiTexts& texts, app::Session& session, bool tra
     connect(update_check_, &QPushButton::clicked, this, &SettingsPage::updateCheckClicked);
     connect(restore_, &QPushButton::clicked, this, &SettingsPage::restoreDefaultsClicked);
     connect(about_, &QPushButton::clicked, this, &SettingsPage::aboutClicked);
-    connect(website_, &QPushButton::clicked, this, [this, a = Address(software.website_url)] { emit linkClicked(a); });
+    connect(website_, &QPushButton::clicked, this,
+            [this, a = Address(software.website_url)] { emit linkClicked(a); });
     connect(feedback_, &QPushButton::clicked, this,
             [this, a = Address(software.feedback_url)] { emit linkClicked(a); });
-    connect(questions_, &QPushButton::clicked, this, [this, a = Address(software.qa_url)] { emit linkClicked(a); });
+    connect(questions_, &QPushButton::clicked, this,
+            [this, a = Address(software.qa_url)] { emit linkClicked(a); });
     connect(language_, &QComboBox::activated, this, [this](int index) {
         if (!loading_) {
             emit languageChosen(language_->itemData(index).toInt());
@@ -167,7 +170,8 @@ void SettingsPage::Load() {
     const bool autostart = EntryOf(session_).IsEnabled();
     autostart_->setChecked(autostart);
     minimised_->setEnabled(autostart);
-    minimised_->setChecked(autostart && session_.Settings().ReadRegistryNumber(shell::kAutorunMinimizeValue) == 1);
+    minimised_->setChecked(autostart &&
+                           session_.Settings().ReadRegistryNumber(shell::kAutorunMinimizeValue) == 1);
     const int exit_mode = session_.Settings().ReadRegistryNumber(shell::kExitModeValue);
     (exit_mode == 1 ? close_hides_ : close_exits_)->setChecked(true);
     no_tray_->setVisible(!tray_available_);

@@ -73,16 +73,18 @@ int RunWindow(int argc, char** argv) {
     }
     const std::string device_name = ProductLineName();
     if (device_name.empty()) {
-        std::fprintf(stderr, "mousedeck: cannot read the product data (config.xml beside the program, or "
-                             "MOUSEDECK_DATA_DIR)\n");
+        std::fprintf(stderr,
+                     "mousedeck: cannot read the product data (config.xml beside the program, or "
+                     "MOUSEDECK_DATA_DIR)\n");
         return 1;
     }
     if (options.quit) {
         return QuitRunningInstance(argc, argv, device_name);
     }
     if (!HaveDisplay()) {
-        std::fprintf(stderr, "mousedeck: no display ($DISPLAY or $WAYLAND_DISPLAY); use mousedeckctl, or "
-                             "xvfb-run mousedeck to try the window\n");
+        std::fprintf(stderr,
+                     "mousedeck: no display ($DISPLAY or $WAYLAND_DISPLAY); use mousedeckctl, or "
+                     "xvfb-run mousedeck to try the window\n");
         return 1;
     }
 
@@ -124,7 +126,8 @@ int RunWindow(int argc, char** argv) {
         follower = std::make_unique<SimulationFollower>(*simulation);
     }
 
-    QObject::connect(&instance, &SingleInstance::raiseRequested, window.get(), &MainWindow::ShowNormalAndRaise);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, window.get(),
+                     &MainWindow::ShowNormalAndRaise);
     QObject::connect(&instance, &SingleInstance::quitRequested, window.get(), &MainWindow::Exit);
     // exit, not quit: quit first asks every window to close, and closing the
     // main window may mean hiding it.

@@ -73,9 +73,13 @@ QString Qs(const std::string& text) {
 
 }  // namespace
 
-ButtonsPage::ButtonsPage(const UiTexts& texts, app::ApplicationController& controller, const QString& skin_folder,
-                         Ask ask, QWidget* parent)
-    : DevicePage(parent), texts_(texts), controller_(controller), skin_folder_(skin_folder), ask_(std::move(ask)) {
+ButtonsPage::ButtonsPage(const UiTexts& texts, app::ApplicationController& controller,
+                         const QString& skin_folder, Ask ask, QWidget* parent)
+    : DevicePage(parent),
+      texts_(texts),
+      controller_(controller),
+      skin_folder_(skin_folder),
+      ask_(std::move(ask)) {
     picture_ = new MousePicture(this);
     picture_->setFocusPolicy(Qt::NoFocus);  // the list is the keyboard's way
     list_ = new QListWidget(this);
@@ -117,7 +121,8 @@ QWidget* ButtonsPage::BuildFunctionArea() {
         grid->addWidget(list_captions_[i], static_cast<int>(i), 0);
         grid->addWidget(lists_[i], static_cast<int>(i), 1);
         const auto list = static_cast<List>(i);
-        connect(lists_[i], &QComboBox::activated, this, [this, list](int index) { OnListChosen(list, index); });
+        connect(lists_[i], &QComboBox::activated, this,
+                [this, list](int index) { OnListChosen(list, index); });
     }
     grid->setColumnStretch(1, 1);
 
@@ -212,12 +217,10 @@ QFrame* ButtonsPage::BuildParameterPanel() {
     }
     parameter_b_caption_->setBuddy(parameter_b_);
     parameter_a_caption_->setBuddy(parameter_a_);
-    connect(parameter_b_, &QLineEdit::editingFinished, this, [this] {
-        ClampParameter(*parameter_b_, buttons::kParameterBMin, buttons::kParameterBMax);
-    });
-    connect(parameter_a_, &QLineEdit::editingFinished, this, [this] {
-        ClampParameter(*parameter_a_, buttons::kParameterAMin, buttons::kParameterAMax);
-    });
+    connect(parameter_b_, &QLineEdit::editingFinished, this,
+            [this] { ClampParameter(*parameter_b_, buttons::kParameterBMin, buttons::kParameterBMax); });
+    connect(parameter_a_, &QLineEdit::editingFinished, this,
+            [this] { ClampParameter(*parameter_a_, buttons::kParameterAMin, buttons::kParameterAMax); });
     parameter_ok_ = new QPushButton(parameter_panel_);
     connect(parameter_ok_, &QPushButton::clicked, this, &ButtonsPage::StoreParameters);
     connect(parameter_close_, &QToolButton::clicked, parameter_panel_, &QWidget::hide);
@@ -246,10 +249,12 @@ void ButtonsPage::FillLists() {
         add(List::kMouse, texts_.Text(buttons::FindByValue(buttons::kMouseFunctions, value)->text), value);
     }
     for (const int value : buttons::kMultimediaList) {
-        add(List::kMultimedia, texts_.Text(buttons::FindByValue(buttons::kMultimediaFunctions, value)->text), value);
+        add(List::kMultimedia, texts_.Text(buttons::FindByValue(buttons::kMultimediaFunctions, value)->text),
+            value);
     }
     for (const int value : buttons::kShortcutList) {
-        add(List::kShortcut, texts_.Text(buttons::FindByValue(buttons::kShortcutFunctions, value)->text), value);
+        add(List::kShortcut, texts_.Text(buttons::FindByValue(buttons::kShortcutFunctions, value)->text),
+            value);
     }
     for (const int value : buttons::kDpiList) {
         const auto* entry = buttons::FindByValue(buttons::kDpiFunctions, value);
@@ -260,7 +265,8 @@ void ButtonsPage::FillLists() {
             value);
     }
     for (const int value : buttons::kSpecialList) {
-        add(List::kSpecial, texts_.Text(buttons::FindByValue(buttons::kSpecialFunctions, value)->text), value);
+        add(List::kSpecial, texts_.Text(buttons::FindByValue(buttons::kSpecialFunctions, value)->text),
+            value);
     }
     FillMacroList();
 }
@@ -334,13 +340,14 @@ void ButtonsPage::Refresh() {
     for (const store::ButtonBinding& binding : controller_.Database().ListBindings(profile)) {
         const int row = RowOf(binding.key_code);
         if (binding.fn_layer == 0 && row >= 0) {
-            list_->item(row)->setData(
-                Qt::UserRole, Qs(buttons::DescribeBinding(binding, controller_.Texts(), texts_.LanguageId())));
+            list_->item(row)->setData(Qt::UserRole, Qs(buttons::DescribeBinding(binding, controller_.Texts(),
+                                                                                texts_.LanguageId())));
         }
     }
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem* item = list_->item(row);
-        item->setText(item->data(Qt::UserRole + 1).toString() + QLatin1Char('\n') + item->data(Qt::UserRole).toString());
+        item->setText(item->data(Qt::UserRole + 1).toString() + QLatin1Char('\n') +
+                      item->data(Qt::UserRole).toString());
     }
     filling_ = false;
     list_->setCurrentRow(0);
@@ -491,8 +498,8 @@ void ButtonsPage::Assign(const buttons::FunctionChoice& choice, const std::strin
     }
     key_panel_->hide();
     parameter_panel_->hide();
-    const buttons::Assignment assignment = buttons::AssignFunction(controller_.CurrentProfile(), selected_key_, choice,
-                                                                   controller_.Texts(), macro_name);
+    const buttons::Assignment assignment = buttons::AssignFunction(
+        controller_.CurrentProfile(), selected_key_, choice, controller_.Texts(), macro_name);
     if (assignment.outcome != buttons::AssignmentOutcome::kStore) {
         return;
     }
@@ -507,11 +514,15 @@ void ButtonsPage::OnListChosen(List list, int index) {
     const int value = combo.itemData(index).toInt();
     switch (list) {
         case List::kMouse:
-            Assign({family::kMouse, value, 0, buttons::FindByValue(buttons::kMouseFunctions, value)->text, {}});
+            Assign(
+                {family::kMouse, value, 0, buttons::FindByValue(buttons::kMouseFunctions, value)->text, {}});
             break;
         case List::kMultimedia:
-            Assign({family::kMultimedia, value, 0,
-                    buttons::FindByValue(buttons::kMultimediaFunctions, value)->text, {}});
+            Assign({family::kMultimedia,
+                    value,
+                    0,
+                    buttons::FindByValue(buttons::kMultimediaFunctions, value)->text,
+                    {}});
             break;
         case List::kMacro: {
             std::string name;
@@ -524,7 +535,11 @@ void ButtonsPage::OnListChosen(List list, int index) {
             break;
         }
         case List::kShortcut:
-            Assign({family::kShortcut, value, 0, buttons::FindByValue(buttons::kShortcutFunctions, value)->text, {}});
+            Assign({family::kShortcut,
+                    value,
+                    0,
+                    buttons::FindByValue(buttons::kShortcutFunctions, value)->text,
+                    {}});
             break;
         case List::kDpi: {
             const auto* entry = buttons::FindByValue(buttons::kDpiFunctions, value);
@@ -532,7 +547,11 @@ void ButtonsPage::OnListChosen(List list, int index) {
             break;
         }
         case List::kSpecial:
-            Assign({family::kSpecial, value, 0, buttons::FindByValue(buttons::kSpecialFunctions, value)->text, {}});
+            Assign({family::kSpecial,
+                    value,
+                    0,
+                    buttons::FindByValue(buttons::kSpecialFunctions, value)->text,
+                    {}});
             break;
     }
 }
@@ -576,9 +595,9 @@ void ButtonsPage::StoreKey() {
     if (!Reassignable()) {
         return;
     }
-    const buttons::Assignment assignment = buttons::AssignFunction(
-        controller_.CurrentProfile(), selected_key_, {family::kKeyboard, usage, label.mask, 0, label.label},
-        controller_.Texts());
+    const buttons::Assignment assignment =
+        buttons::AssignFunction(controller_.CurrentProfile(), selected_key_,
+                                {family::kKeyboard, usage, label.mask, 0, label.label}, controller_.Texts());
     if (assignment.outcome == buttons::AssignmentOutcome::kStore) {
         controller_.Actions().SetButtonBinding(assignment.binding);
         const int row = list_->currentRow();
@@ -613,7 +632,10 @@ void ButtonsPage::ClampParameter(QLineEdit& field, int low, int high) {
 void ButtonsPage::StoreParameters() {
     ClampParameter(*parameter_a_, buttons::kParameterAMin, buttons::kParameterAMax);
     ClampParameter(*parameter_b_, buttons::kParameterBMin, buttons::kParameterBMax);
-    Assign({family::kParameterised, parameter_a_->text().toInt(), parameter_b_->text().toInt(), kParameterPanelText,
+    Assign({family::kParameterised,
+            parameter_a_->text().toInt(),
+            parameter_b_->text().toInt(),
+            kParameterPanelText,
             {}});
 }
 

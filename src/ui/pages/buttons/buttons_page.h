@@ -41,8 +41,8 @@ public:
     // first button.
     using Ask = std::function<bool(int title_text, int message_text, bool two_buttons)>;
 
-    ButtonsPage(const UiTexts& texts, app::ApplicationController& controller, const QString& skin_folder, Ask ask,
-                QWidget* parent = nullptr);
+    ButtonsPage(const UiTexts& texts, app::ApplicationController& controller, const QString& skin_folder,
+                Ask ask, QWidget* parent = nullptr);
 
     int TabText() const override;
     void Refresh() override;
@@ -68,7 +68,9 @@ public:
     QFrame& KeyPanel() { return *key_panel_; }
     QFrame& ParameterPanel() { return *parameter_panel_; }
     QLineEdit& KeyField() { return *key_field_; }
-    QPushButton& Toggle(int index) { return *toggles_[static_cast<std::size_t>(index)]; }  // Ctrl, Win, Alt, Shift
+    QPushButton& Toggle(int index) {
+        return *toggles_[static_cast<std::size_t>(index)];
+    }  // Ctrl, Win, Alt, Shift
     QPushButton& KeyOk() { return *key_ok_; }
     QLineEdit& ParameterA() { return *parameter_a_; }
     QLineEdit& ParameterB() { return *parameter_b_; }

@@ -23,7 +23,8 @@ constexpr int kReceiverMode = 1;
 
 }  // namespace
 
-InformationPage::InformationPage(const UiTexts& texts, app::ApplicationController& controller, QWidget* parent)
+InformationPage::InformationPage(const UiTexts& texts, app::ApplicationController& controller,
+                                 QWidget* parent)
     : DevicePage(parent), texts_(texts), controller_(controller) {
     product_ = new QLabel(this);
     QFont large = product_->font();
@@ -69,8 +70,9 @@ void InformationPage::Refresh() {
     product_->setText(mouse != nullptr ? QString::fromStdString(mouse->name) : QString());
     // Versions read as the cards and the command line write them: 1.05.
     const std::string mouse_version = controller_.MouseFirmwareVersion();
-    mouse_version_->setText(
-        mouse_version.empty() ? QString() : QString::fromStdString(protocol::VersionDisplayText(mouse_version)));
+    mouse_version_->setText(mouse_version.empty()
+                                ? QString()
+                                : QString::fromStdString(protocol::VersionDisplayText(mouse_version)));
     const bool receiver = controller_.Catalogue().HasReceiverMode(device_type);
     const auto release = controller_.Devices().ReleaseNumberOf(kReceiverMode);
     receiver_version_->setText(

@@ -125,7 +125,8 @@ QWidget* PerformancePage::BuildDpiArea() {
         entry.value->setValidator(new QIntValidator(0, 999999, entry.value));
         entry.value->setAlignment(Qt::AlignCenter);
         entry.value->setMaxLength(6);
-        entry.value->setFixedWidth(entry.value->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 20);
+        entry.value->setFixedWidth(entry.value->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+                                   20);
         entry.colour = new QToolButton(entry.row);
         entry.colour->setIconSize(QSize(20, 20));
         auto* box = new QVBoxLayout(entry.row);
@@ -167,7 +168,8 @@ QWidget* PerformancePage::BuildDpiArea() {
     slider_ = new QSlider(Qt::Horizontal, dpi_group_);
     slider_->setTracking(true);
     slider_value_ = new QLabel(dpi_group_);
-    slider_value_->setMinimumWidth(slider_value_->fontMetrics().horizontalAdvance(QStringLiteral("00000 DPI")));
+    slider_value_->setMinimumWidth(
+        slider_value_->fontMetrics().horizontalAdvance(QStringLiteral("00000 DPI")));
     slider_value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dpi_send_ = new QPushButton(dpi_group_);
     connect(slider_, &QSlider::valueChanged, this, &PerformancePage::OnSliderMoved);
@@ -304,9 +306,9 @@ QWidget* PerformancePage::BuildPowerArea() {
 void PerformancePage::Refresh() {
     const auto identity = controller_.MouseIdentity();
     sensor_code_ = identity.sensor_code;
-    view_ = perf::ReadPerformanceView(controller_.Database(), controller_.CurrentProfile(),
-                                      {identity.sensor_code, identity.report_rate_capability,
-                                       controller_.Description().options});
+    view_ = perf::ReadPerformanceView(
+        controller_.Database(), controller_.CurrentProfile(),
+        {identity.sensor_code, identity.report_rate_capability, controller_.Description().options});
     filling_ = true;
     ShowReportRates();
     ShowStages();
@@ -338,7 +340,8 @@ void PerformancePage::ShowReportRates() {
         button->setObjectName(QStringLiteral("ReportRate"));
         // The rate's colour as a mark under its text.
         const QColor mark = ColourOf(choice.colour);
-        button->setStyleSheet(QStringLiteral("#ReportRate { border-bottom: 3px solid %1; }").arg(mark.name()));
+        button->setStyleSheet(
+            QStringLiteral("#ReportRate { border-bottom: 3px solid %1; }").arg(mark.name()));
         button->setChecked(view_.report_rate_hz == choice.hz);  // none when the stored code is not offered
         report_choices_->addButton(button, choice.code);
         row->addWidget(button);
@@ -369,8 +372,10 @@ void PerformancePage::ShowStages() {
         slider_->setRange(0, slider.positions);
         slider_->setPageStep(std::max(1, slider.positions / 20));
     }
-    slider_min_->setText(QString::fromUtf8(slider.min_caption.data(), static_cast<qsizetype>(slider.min_caption.size())));
-    slider_max_->setText(QString::fromUtf8(slider.max_caption.data(), static_cast<qsizetype>(slider.max_caption.size())));
+    slider_min_->setText(
+        QString::fromUtf8(slider.min_caption.data(), static_cast<qsizetype>(slider.min_caption.size())));
+    slider_max_->setText(
+        QString::fromUtf8(slider.max_caption.data(), static_cast<qsizetype>(slider.max_caption.size())));
     ShowSlider();
 }
 
@@ -425,8 +430,9 @@ void PerformancePage::Retranslate() {
         const int current = sleep_->currentIndex();
         sleep_->clear();
         for (const perf::SleepChoice& choice : perf::SleepChoices()) {
-            sleep_->addItem(QStringLiteral("%1 %2").arg(choice.minutes).arg(texts_.Text(perf::kSleepMinutesText)),
-                            choice.units);
+            sleep_->addItem(
+                QStringLiteral("%1 %2").arg(choice.minutes).arg(texts_.Text(perf::kSleepMinutesText)),
+                choice.units);
         }
         sleep_->setCurrentIndex(current);
     }
@@ -450,7 +456,8 @@ void PerformancePage::OnStageChosen(int stage) {
 
 void PerformancePage::OnStageTyped(int stage) {
     StageEntry& entry = stages_[static_cast<std::size_t>(stage)];
-    const perf::Normalised<int> typed = perf::NormaliseTypedDpi(sensor_code_, entry.value->text().toStdString());
+    const perf::Normalised<int> typed =
+        perf::NormaliseTypedDpi(sensor_code_, entry.value->text().toStdString());
     auto& shown = view_.stages[static_cast<std::size_t>(stage)];
     if (!typed) {
         entry.value->setText(QString::number(shown.value));  // nothing typed: the stored value again
