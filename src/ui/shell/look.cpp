@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include "protocol/value_codecs.h"
 #include "shell/language_choice.h"
 
 namespace mousedeck::ui {
@@ -59,6 +60,11 @@ void ChooseFont(QApplication& application) {
 }
 
 }  // namespace
+
+QColor StoredColour(int colour) {
+    const protocol::Rgb rgb = protocol::ColourToRgb(colour);
+    return {rgb.red, rgb.green, rgb.blue};
+}
 
 void ApplyLook(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -19,6 +19,9 @@ inline const QColor kGood{0x3c, 0xb3, 0x71};
 inline const QColor kLow{0xe0, 0x6c, 0x4c};
 }  // namespace look
 
+// A colour as the mouse and the database keep it (0x00BBGGRR) in Qt's terms.
+QColor StoredColour(int colour);
+
 // Style, palette, font and stylesheet for the whole application. The font is
 // Open Sans Semibold when installed, else the desktop's; Chinese texts fall
 // back to an installed CJK font through the font's substitutes.

@@ -39,11 +39,6 @@ constexpr int kSaturationKeyStep = 8;
 constexpr int kSwatchSide = 20;
 constexpr int kMarkerRadius = 5;
 
-QColor ToQColor(int colour) {
-    const protocol::Rgb rgb = protocol::ColourToRgb(colour);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
 int FromQColor(const QColor& colour) {
     return protocol::ColourFromRgb({static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
                                     static_cast<uint8_t>(colour.blue())});
@@ -213,8 +208,8 @@ ColourPicker::ColourPicker(const UiTexts& texts, int colour, QWidget* parent)
         const int preset = kPresets.at(static_cast<std::size_t>(k));
         auto* button = new QToolButton(this);
         QIcon icon;
-        icon.addPixmap(SwatchPixmap(ToQColor(preset), kSwatchSide, ratio, false), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(SwatchPixmap(ToQColor(preset), kSwatchSide, ratio, true), QIcon::Normal, QIcon::On);
+        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, false), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, true), QIcon::Normal, QIcon::On);
         button->setIcon(icon);
         button->setIconSize(QSize(kSwatchSide, kSwatchSide));
         button->setCheckable(true);
@@ -228,7 +223,7 @@ ColourPicker::ColourPicker(const UiTexts& texts, int colour, QWidget* parent)
     connect(presets_, &QButtonGroup::idClicked, this, [this](int id) {
         Hold(kPresets.at(static_cast<std::size_t>(id)));
         ShowInEdits();
-        field_->Select(ToQColor(colour_));
+        field_->Select(StoredColour(colour_));
     });
 
     ok_ = new QPushButton(this);
@@ -265,7 +260,7 @@ ColourPicker::ColourPicker(const UiTexts& texts, int colour, QWidget* parent)
 
     Hold(colour);
     ShowInEdits();
-    field_->Select(ToQColor(colour_));
+    field_->Select(StoredColour(colour_));
     connect(&texts_, &UiTexts::languageChanged, this, &ColourPicker::Retranslate);
     Retranslate();
     resize(sizeHint().expandedTo(QSize(330, 320)));
@@ -323,7 +318,7 @@ void ColourPicker::ShowInEdits() {
 }
 
 void ColourPicker::ShowInSwatch() {
-    swatch_colour_ = ToQColor(colour_);
+    swatch_colour_ = StoredColour(colour_);
     swatch_->setPixmap(SwatchPixmap(swatch_colour_, swatch_->width(), devicePixelRatioF(), false));
     swatch_->setAccessibleDescription(HexText(colour_));
     swatch_->setToolTip(HexText(colour_));
@@ -359,7 +354,7 @@ void ColourPicker::TakeEdit(int component) {
             static_cast<uint8_t>(pages::lighting::ReadColourComponent(edits_[k]->text().toStdString()).value);
     }
     Hold(protocol::ColourFromRgb({bytes[0], bytes[1], bytes[2]}));
-    field_->Select(ToQColor(colour_));
+    field_->Select(StoredColour(colour_));
 }
 
 }  // namespace mousedeck::ui

@@ -25,6 +25,7 @@
 #include "pages/performance/lift_sensor.h"
 #include "pages/performance/power_settings.h"
 #include "pages/performance/report_rates.h"
+#include "ui/shell/look.h"
 #include "ui/shell/ui_texts.h"
 
 namespace mousedeck::ui {
@@ -51,10 +52,6 @@ constexpr int kWakeOnMoveText = 533;
 constexpr int kLightsOffText = 534;
 constexpr int kMillisecondsText = 187;
 constexpr int kMaxStages = 6;
-
-QColor ColourOf(int colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 QIcon SwatchIcon(const QColor& colour, const QColor& edge) {
     QPixmap pixmap(40, 40);
@@ -339,7 +336,7 @@ void PerformancePage::ShowReportRates() {
         button->setCheckable(true);
         button->setObjectName(QStringLiteral("ReportRate"));
         // The rate's colour as a mark under its text.
-        const QColor mark = ColourOf(choice.colour);
+        const QColor mark = StoredColour(choice.colour);
         button->setStyleSheet(
             QStringLiteral("#ReportRate { border-bottom: 3px solid %1; }").arg(mark.name()));
         button->setChecked(view_.report_rate_hz == choice.hz);  // none when the stored code is not offered
@@ -391,7 +388,7 @@ void PerformancePage::ShowSlider() {
 
 void PerformancePage::ShowColour(int stage) {
     StageEntry& entry = stages_[static_cast<std::size_t>(stage)];
-    entry.colour->setIcon(SwatchIcon(ColourOf(view_.stages[static_cast<std::size_t>(stage)].colour),
+    entry.colour->setIcon(SwatchIcon(StoredColour(view_.stages[static_cast<std::size_t>(stage)].colour),
                                      palette().color(QPalette::Mid)));
 }
 
