@@ -18,6 +18,7 @@
 #include "pages/buttons/function_family.h"
 #include "sim/simulated_mouse.h"
 #include "store/settings_database.h"
+#include "support/temp_home.h"
 #include "ui/pages/macros/macros_page.h"
 #include "ui/shell/ui_texts.h"
 #include "ui/widgets/key_capture.h"
@@ -310,6 +311,49 @@ TEST_F(MacrosPageTest, KeyEditorRetypesTheRecord) {
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(std::tuple(Stored()[0].type, Stored()[0].value, Stored()[0].desc),
               std::tuple(kPress, 0x42, std::string("\xE2\x86\x93  B")));
+}
+
+// Both file formats through the list's menu commands: the file chooser's
+// path is written, and reading it back adds new macros with the same
+// records while the selection stays.
+TEST_F(MacrosPageTest, ExportAndImportBothFormats) {
+    TempDir folder;
+    const int id = NewMacro();
+    page->InsertRecords(ui::MacrosPage::Insert::kRightButton);
+    const std::vector<store::MacroRecord> records = Stored();
+    ASSERT_EQ(records.size(), 4u);
+    struct Case {
+        ui::MacrosPage::FileCommand save;
+        ui::MacrosPage::FileCommand load;
+        const char* file;
+    };
+    const std::vector<Case> cases = {
+        {ui::MacrosPage::FileCommand::kExportOne, ui::MacrosPage::FileCommand::kImportOne, "one.xml"},
+        {ui::MacrosPage::FileCommand::kExportAll, ui::MacrosPage::FileCommand::kImportAll, "all.xml"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromStdString((folder / c.file).string());
+        page->SetFileChooser([path](bool) { return path; });
+        page->RunFileCommand(c.save);
+        ASSERT_TRUE(std::filesystem::exists(path.toStdString())) << c.file;
+        const std::size_t before = Db().ListMacros().size();
+        page->RunFileCommand(c.load);
+        const std::vector<store::MacroEntry> after = Db().ListMacros();
+        ASSERT_EQ(after.size(), before + (c.save == ui::MacrosPage::FileCommand::kExportOne ? 1 : before)) << c.file;
+        EXPECT_EQ(page->MacroList().count(), static_cast<int>(after.size()));
+        EXPECT_EQ(page->SelectedMacro(), id);
+        std::vector<store::MacroRecord> imported = Db().ListMacroRecords(after.back().macro_id);
+        ASSERT_EQ(imported.size(), records.size()) << c.file;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(std::tuple(imported[i].type, imported[i].value, imported[i].desc, imported[i].delay_time),
+                      std::tuple(records[i].type, records[i].value, records[i].desc, records[i].delay_time));
+        }
+    }
+    // A cancelled dialog does nothing.
+    const std::size_t count = Db().ListMacros().size();
+    page->SetFileChooser([](bool) { return QString(); });
+    page->RunFileCommand(ui::MacrosPage::FileCommand::kImportAll);
+    EXPECT_EQ(Db().ListMacros().size(), count);
 }
 
 }  // namespace
