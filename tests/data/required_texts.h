@@ -246,6 +246,12 @@ inline constexpr auto kRequiredTexts = std::to_array<RequiredText>({
     {875, "buttons: special function list"},
     {876, "buttons: reset all"},
     {877, "buttons: button list name"},
+    {880, "macros: recording focus hint"},
+    {881, "macros: macro list"},
+    {882, "macros: record list"},
+    {883, "macros: play group"},
+    {884, "macros: delay group"},
+    {885, "macros: record editor"},
 });
 
 }  // namespace mousedeck::test
