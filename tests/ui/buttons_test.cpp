@@ -21,6 +21,7 @@
 #include "sim/simulated_mouse.h"
 #include "store/settings_database.h"
 #include "ui/pages/buttons/buttons_page.h"
+#include "ui/pages/macros/macros_page.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/ui_texts.h"
 #include "ui/widgets/mouse_picture.h"
@@ -303,6 +304,16 @@ TEST_F(ButtonsPageTest, MacroChosenForAButtonReachesTheMouse) {
     const auto state = run.Mouse().State();
     ASSERT_EQ(state.macros.count(4), 1u) << "the macro's events were not sent for key 4";
     EXPECT_FALSE(state.macros.at(4).empty());
+}
+
+// A macro made on the macros page is offered on the buttons page at once.
+TEST_F(ButtonsPageTest, NewMacroIsOfferedAtOnce) {
+    QComboBox& macros = Page().FamilyList(List::kMacro);
+    const int before = macros.count();
+    ASSERT_NE(run.Window().Macros(), nullptr);
+    run.Window().Macros()->NewButton().click();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(macros.count(), before + 1);
 }
 
 // The picture's markers and the list stay in step both ways.

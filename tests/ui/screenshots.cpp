@@ -13,6 +13,9 @@
 #include "app/session.h"
 #include "sim/simulated_mouse.h"
 #include "ui/pages/buttons/buttons_page.h"
+#include "ui/pages/macros/macros_page.h"
+#include "pages/macros/macro_records.h"
+#include "store/settings_database.h"
 #include "ui/pages/performance/dpi_popup.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_pages.h"
@@ -52,6 +55,19 @@ TEST_P(Screenshots, EveryView) {
 
     run.Session().Controller().ChooseDeviceCard(101);
     ASSERT_TRUE(run.Settle());
+    // A macro to show: Ctrl+C with a delay.
+    auto& db = run.Session().Controller().Database();
+    const int macro = db.AddMacro("Custom 1");
+    std::vector<store::MacroRecord> records = {
+        pages::macros::KeyRecord(true, 0xA2, 1000), pages::macros::DelayRecord(30, 1001),
+        pages::macros::KeyRecord(true, 0x43, 1002), pages::macros::DelayRecord(50, 1003),
+        pages::macros::KeyRecord(false, 0x43, 1004), pages::macros::KeyRecord(false, 0xA2, 1005)};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].macro_id = macro;
+        records[i].record_index = static_cast<int>(i);
+    }
+    ASSERT_TRUE(db.AddMacroRecords(records));
+    window.Macros()->Refresh();
     ui::DevicePages& pages = window.Pages();
     for (int tab = 1; tab <= pages.PageCount(); ++tab) {
         if (!pages.TabShown(tab)) {

@@ -20,6 +20,7 @@
 #include "hid/device_manager.h"
 #include "ui/pages/buttons/buttons_page.h"
 #include "ui/pages/information/information_page.h"
+#include "ui/pages/macros/macros_page.h"
 #include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
 #include "ui/pages/performance/pointer_settings_group.h"
@@ -40,7 +41,6 @@
 namespace mousedeck::ui {
 namespace {
 
-constexpr int kMacrosText = 803;
 constexpr int kLightingText = 265;
 constexpr int kUnsupportedText = 832;
 constexpr int kNoticeTitle = 576;
@@ -128,7 +128,14 @@ void MainWindow::OnSessionStarted() {
     });
     performance_->AddSideGroup(new PointerSettingsGroup(*texts_, skin_folder_));
     pages_->AddPage(performance_);
-    pages_->AddPage(new PlaceholderPage(*texts_, kMacrosText));
+    macros_ = new MacrosPage(*texts_, controller, [this](int title, int message, bool two_buttons) {
+        return AskMessageBox(title, message,
+                             two_buttons ? app::MessageButtons::kOkCancel : app::MessageButtons::kOk) ==
+               app::MessageAnswer::kFirstButton;
+    });
+    // The buttons page's macro list follows every new, renamed, deleted or imported macro.
+    connect(macros_, &MacrosPage::macrosChanged, this, [this] { buttons_->Refresh(); });
+    pages_->AddPage(macros_);
     pages_->AddPage(new PlaceholderPage(*texts_, kLightingText));
     lighting_tab_ = pages_->PageCount();
     information_ = new InformationPage(*texts_, controller);
@@ -499,6 +506,9 @@ app::MessageAnswer MainWindow::AskMessageBox(int title_text, int message_text, a
 }
 
 void MainWindow::ClosePopups() {
+    if (macros_ != nullptr) {
+        macros_->StopRecording();  // the mouse came or went: a recording ends with the pop-ups
+    }
     for (const QPointer<MessageBox>& box : open_boxes_) {
         if (!box.isNull()) {
             box->reject();  // as "cancel"

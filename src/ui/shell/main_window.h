@@ -19,6 +19,7 @@ class Session;
 namespace mousedeck::ui {
 
 class ButtonsPage;
+class MacrosPage;
 class DeviceCardsView;
 class DpiPopup;
 class DevicePages;
@@ -67,6 +68,7 @@ public:
     void ShowAbout();
     PerformancePage* Performance() { return performance_; }
     ButtonsPage* Buttons() { return buttons_; }
+    MacrosPage* Macros() { return macros_; }
     DpiPopup* Popup() { return dpi_popup_; }  // once a stage change showed it
     // How the pages choose a colour (the colour dialog; tests answer for it).
     void SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser);
@@ -144,6 +146,7 @@ private:
     InformationPage* information_ = nullptr;
     PerformancePage* performance_ = nullptr;
     ButtonsPage* buttons_ = nullptr;
+    MacrosPage* macros_ = nullptr;
     // What the catalogue showed before the pages were made.
     std::vector<devices::DescriptionButton> pending_buttons_;
     QString pending_picture_;

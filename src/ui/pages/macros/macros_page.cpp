@@ -67,6 +67,7 @@ constexpr int kExportOneText = 27;
 constexpr int kImportAllText = 410;
 constexpr int kExportAllText = 411;
 constexpr int kFocusHintText = 880;
+constexpr int kKeyFieldText = 162;  // "Click here, then press a key"
 constexpr int kMacroListText = 881;
 constexpr int kRecordListText = 882;
 constexpr int kPlayGroupText = 883;
@@ -181,6 +182,7 @@ QWidget* MacrosPage::BuildRecordColumn() {
     });
     focus_hint_ = new QLabel(record_group_);
     focus_hint_->setWordWrap(true);
+    focus_hint_->setProperty("secondary", true);
     auto* record_row = new QHBoxLayout();
     record_row->addWidget(record_);
     record_row->addWidget(record_field_, 1);
@@ -309,7 +311,7 @@ void MacrosPage::Retranslate() {
     }
     record_list_->setHorizontalHeaderLabels(columns);
     SetRecordingLook(Recording());
-    record_field_->setPlaceholderText(texts_.Text(kFocusHintText));
+    record_field_->setPlaceholderText(texts_.Text(kKeyFieldText));  // the hint stands below
     record_field_->setAccessibleName(texts_.Text(kFocusHintText));
     focus_hint_->setText(texts_.Text(kFocusHintText));
     insert_->setText(texts_.Text(kInsertText));
