@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "sim/state_text.h"
+#include "support/temp_home.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -174,6 +182,44 @@ TEST_F(MacrosPageTest, RecordingKeepsTheDelaysAndReachesTheMouse) {
     // Usage 0x04 (A): the press carries the 120 ms, the release the 80 ms.
     const std::vector<uint8_t> sent = {0x30, 120, 0x00, 0x04, 0xB0, 80, 0x00, 0x04};
     EXPECT_EQ(run.Mouse().State().macros.at(3), sent);
+}
+
+// The same macro made on the command line (`macro new` with event words,
+// bound with `button set`) reaches a mouse byte for byte as the recorded one.
+TEST_F(MacrosPageTest, RecordedMacroMatchesTheCommandLine) {
+    const int id = NewMacro();
+    Record(1);
+    KeyA(QEvent::KeyPress, 1000);
+    KeyA(QEvent::KeyRelease, 1120);
+    now = 1200;
+    page->RecordButton().click();
+    ASSERT_TRUE(Controller().Actions().SetButtonBinding(
+        {.key_code = 3, .macro_type = static_cast<int>(pages::buttons::family::kMacro), .macro_value = id,
+         .macro_desc = Db().GetMacro(id)->name}));
+    ASSERT_TRUE(run.Settle());
+
+    TempDir home;
+    const std::string state = (home / "ctl.state").string();
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"MOUSEDECK_SIM_STATE", state},
+        {"LC_ALL", "C"},
+    };
+    const auto ctl = ExecutableFolder() / "mousedeckctl";
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--simulate", "macro", "new", "Recorded", "+a", "t120", "-a", "t80"},
+             {"--simulate", "button", "set", "3", "macro", "1"},
+         }) {
+        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
+        ASSERT_EQ(result.exit_code, 0) << words[1] << ": " << result.err;
+    }
+    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    ASSERT_TRUE(by_command_line.has_value());
+    ASSERT_EQ(by_command_line->macros.count(3), 1u);
+    EXPECT_EQ(run.Mouse().State().macros.at(3), by_command_line->macros.at(3));
+    EXPECT_EQ(run.Mouse().State().PayloadOf(0x09), by_command_line->PayloadOf(0x09));
 }
 
 TEST_F(MacrosPageTest, RecordingWithoutAMacroOnlyAsks) {
