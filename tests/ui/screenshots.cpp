@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "sim/simulated_mouse.h"
 #include "ui/pages/buttons/buttons_page.h"
+#include "ui/pages/macros/macro_key_dialog.h"
 #include "ui/pages/macros/macros_page.h"
 #include "pages/macros/macro_records.h"
 #include "store/settings_database.h"
@@ -100,6 +101,11 @@ TEST_P(Screenshots, EveryView) {
     about.show();
     Save(about, QStringLiteral("about") + suffix);
     about.hide();
+
+    ui::MacroKeyDialog key_dialog(window.Texts(), &window);
+    key_dialog.show();
+    Save(key_dialog, QStringLiteral("macro_key_dialog") + suffix);
+    key_dialog.hide();
 
     ui::MessageBox question(window.Texts(), 570, 571, app::MessageButtons::kOkCancel, &window);
     question.show();
