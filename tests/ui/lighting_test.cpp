@@ -21,6 +21,7 @@
 #include "store/settings_database.h"
 #include "ui/pages/lighting/lighting_page.h"
 #include "ui/shell/ui_texts.h"
+#include "ui/widgets/colour_picker.h"
 #include "window_fixture.h"
 
 namespace mousedeck::test {
@@ -127,6 +128,8 @@ TEST_F(LightingPageTest, ChosenEffectShowsItsControlsAndIsSent) {
         EXPECT_EQ(sent[1], row->brightness * 16 + row->speed);
         if (c.effect == 3) {
             EXPECT_EQ(SentBytes(sent, 2), Bytes(row->color_values[0]));
+        } else if (c.effect == 1) {
+            EXPECT_EQ(sent[2], 0);
         }
     }
 }
@@ -239,6 +242,34 @@ TEST_F(LightingPageTest, ColourGoesIntoTheCheckedSlotOrTheFirstColour) {
         }
         EXPECT_EQ(page->Edit(1).text().toInt(), Bytes(LightingPage::kPresets[5])[1]);
     }
+}
+
+// A pick in the field unchecks the presets, shows the colour in the edits
+// and the swatch, and applies it.
+TEST_F(LightingPageTest, FieldPickUnchecksPresetsAndApplies) {
+    Choose(3);
+    page->Preset(1).click();
+    ASSERT_TRUE(run.Settle());
+    ASSERT_TRUE(page->Preset(1).isChecked());
+    page->resize(800, 700);
+    page->show();
+    ui::HueSaturationField& field = page->Field();
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() / 3, field.height() / 4));
+    ASSERT_TRUE(run.Settle());
+    const int picked = protocol::ColourFromRgb({static_cast<uint8_t>(field.Picked().red()),
+                                                static_cast<uint8_t>(field.Picked().green()),
+                                                static_cast<uint8_t>(field.Picked().blue())});
+    for (int k = 0; k < static_cast<int>(LightingPage::kPresets.size()); ++k) {
+        EXPECT_FALSE(page->Preset(k).isChecked()) << k;
+    }
+    const auto row = Row(3);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->color_values[0], picked);
+    EXPECT_EQ(SentBytes(Sent(), 2), Bytes(picked));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(page->Edit(k).text().toInt(), Bytes(picked)[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_EQ(page->SwatchColour().rgb(), field.Picked().rgb());
 }
 
 // The reset asks first; cancelled it changes nothing, confirmed the mouse
