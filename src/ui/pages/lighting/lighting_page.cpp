@@ -404,7 +404,11 @@ void LightingPage::OnEffectChosen(int index) {
     if (filling_ || index < 0) {
         return;
     }
-    controller_.Actions().SetLightingEffect(effects_->itemData(index).toInt());
+    const int effect = effects_->itemData(index).toInt();
+    // A row gone since the fill: nothing is made active or sent.
+    if (controller_.Database().GetLightRow(controller_.CurrentProfile(), effect)) {
+        controller_.Actions().SetLightingEffect(effect);
+    }
     Refresh();
 }
 
