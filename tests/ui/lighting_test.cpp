@@ -40,8 +40,7 @@ protected:
     void SetUp() override {
         run.Session().Controller().ChooseDeviceCard(product_);
         ASSERT_TRUE(run.Settle());
-        page = std::make_unique<LightingPage>(run.Window().Texts(), Controller(),
-                                              [](int, int, bool) { return true; });
+        page = std::make_unique<LightingPage>(run.Window().Texts(), Controller());
         page->Refresh();
     }
     void TearDown() override { page.reset(); }

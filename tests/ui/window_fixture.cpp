@@ -61,7 +61,10 @@ const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 }  // namespace
 
 WindowRun::WindowRun(Options options) {
+    // Every run starts as a first start: its own mouse, settings and databases.
     setenv("MOUSEDECK_SIM_STATE", (state_folder_ / "mouse.state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (state_folder_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (state_folder_ / "data").c_str(), 1);
     app::SessionError error;
     session_ = app::Session::Open({.simulate = options.simulate}, error);
     if (!session_) {

@@ -36,7 +36,7 @@ public:
     bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 private:
-    TempDir state_folder_;  // a new simulated mouse for every run
+    TempDir state_folder_;  // a new simulated mouse, settings and data for every run
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<ui::MainWindow> window_;
     std::unique_ptr<app::QueuedView> view_;

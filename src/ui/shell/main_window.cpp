@@ -20,11 +20,11 @@
 #include "hid/device_manager.h"
 #include "ui/pages/buttons/buttons_page.h"
 #include "ui/pages/information/information_page.h"
+#include "ui/pages/lighting/lighting_page.h"
 #include "ui/pages/macros/macros_page.h"
 #include "ui/pages/performance/dpi_popup.h"
 #include "ui/pages/performance/performance_page.h"
 #include "ui/pages/performance/pointer_settings_group.h"
-#include "ui/pages/placeholder/placeholder_page.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/device_card.h"
 #include "ui/shell/device_cards_view.h"
@@ -41,7 +41,6 @@
 namespace mousedeck::ui {
 namespace {
 
-constexpr int kLightingText = 265;
 constexpr int kUnsupportedText = 832;
 constexpr int kNoticeTitle = 576;
 constexpr int kExitWaitsText = 828;
@@ -136,7 +135,8 @@ void MainWindow::OnSessionStarted() {
     // The buttons page's macro list follows every new, renamed, deleted or imported macro.
     connect(macros_, &MacrosPage::macrosChanged, this, [this] { buttons_->Refresh(); });
     pages_->AddPage(macros_);
-    pages_->AddPage(new PlaceholderPage(*texts_, kLightingText));
+    lighting_ = new LightingPage(*texts_, controller);
+    pages_->AddPage(lighting_);
     lighting_tab_ = pages_->PageCount();
     information_ = new InformationPage(*texts_, controller);
     pages_->AddPage(information_);
@@ -555,14 +555,17 @@ void MainWindow::RefreshPage(app::Page page) {
         case app::Page::kDpiArea:
             RefreshPerformance();
             break;
+        case app::Page::kLighting:
+            if (lighting_ != nullptr) {
+                lighting_->Refresh();
+            }
+            break;
         case app::Page::kButtons:
         case app::Page::kMacros:  // the macro list of the buttons page
             if (buttons_ != nullptr) {
                 buttons_->Refresh();
             }
             break;
-        default:
-            break;  // the pages still to come
     }
 }
 

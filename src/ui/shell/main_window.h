@@ -19,6 +19,7 @@ class Session;
 namespace mousedeck::ui {
 
 class ButtonsPage;
+class LightingPage;
 class MacrosPage;
 class DeviceCardsView;
 class DpiPopup;
@@ -69,6 +70,7 @@ public:
     PerformancePage* Performance() { return performance_; }
     ButtonsPage* Buttons() { return buttons_; }
     MacrosPage* Macros() { return macros_; }
+    LightingPage* Lighting() { return lighting_; }
     DpiPopup* Popup() { return dpi_popup_; }  // once a stage change showed it
     // How the pages choose a colour (the colour dialog; tests answer for it).
     void SetColourChooser(std::function<int(int colour, QWidget* parent)> chooser);
@@ -147,6 +149,7 @@ private:
     PerformancePage* performance_ = nullptr;
     ButtonsPage* buttons_ = nullptr;
     MacrosPage* macros_ = nullptr;
+    LightingPage* lighting_ = nullptr;
     // What the catalogue showed before the pages were made.
     std::vector<devices::DescriptionButton> pending_buttons_;
     QString pending_picture_;

@@ -102,9 +102,9 @@ QSlider* NewLevelSlider(QWidget* parent) {
 
 }  // namespace
 
-LightingPage::LightingPage(const UiTexts& texts, app::ApplicationController& controller, Ask ask,
+LightingPage::LightingPage(const UiTexts& texts, app::ApplicationController& controller,
                            QWidget* parent)
-    : DevicePage(parent), texts_(texts), controller_(controller), ask_(std::move(ask)) {
+    : DevicePage(parent), texts_(texts), controller_(controller) {
     auto* columns = new QHBoxLayout();
     columns->setSpacing(16);
     auto* first = new QVBoxLayout();

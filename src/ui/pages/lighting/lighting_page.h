@@ -35,17 +35,13 @@ class UiTexts;
 class LightingPage : public DevicePage {
     Q_OBJECT
 public:
-    // A question or a notice in the window's message box; true for the
-    // first button.
-    using Ask = std::function<bool(int title_text, int message_text, bool two_buttons)>;
-
     // The page's own presets, 0x00BBGGRR.
     static constexpr std::array<int, 8> kPresets = {0x0000FF, 0xFF00F0, 0xFF0C00, 0xFCFF00,
                                                     0x06FF00, 0x00DEFF, 0x0048FF, 0xFFFFFF};
     static constexpr int kSlots = 7;
 
-    LightingPage(const UiTexts& texts, app::ApplicationController& controller, Ask ask,
-                 QWidget* parent = nullptr);
+    // The reset's question is the page actions' (they ask through the window).
+    LightingPage(const UiTexts& texts, app::ApplicationController& controller, QWidget* parent = nullptr);
 
     int TabText() const override;
     void Refresh() override;
@@ -102,7 +98,6 @@ private:
     app::ApplicationController& controller_;
     // The window's message box. The reset's question (276, 275) is asked by
     // the page actions themselves, so nothing on this page asks through it yet.
-    const Ask ask_;
     pages::lighting::LightingView view_;
     std::array<int, kSlots> slot_colours_{};
     QColor swatch_colour_;
