@@ -72,6 +72,10 @@ QString HeaderBar::CaptionText() const {
     return caption_->text();
 }
 
+QWidget* HeaderBar::ProfileButton() const {
+    return profile_;
+}
+
 void HeaderBar::SetBattery(std::optional<int> percent, bool has_battery) {
     has_battery_ = has_battery;
     battery_->SetLevel(percent);

@@ -29,6 +29,8 @@ public:
 
     int Caption() const { return caption_text_; }
     QString CaptionText() const;
+    // What the profile list opens next to.
+    QWidget* ProfileButton() const;
 
 signals:
     void profileClicked();

@@ -31,6 +31,7 @@
 #include "ui/shell/device_pages.h"
 #include "ui/shell/header_bar.h"
 #include "ui/shell/message_box.h"
+#include "ui/shell/profile_list.h"
 #include "ui/shell/no_device_view.h"
 #include "ui/shell/settings_page.h"
 #include "ui/shell/tray_icon.h"
@@ -354,17 +355,11 @@ void MainWindow::OnProfileClicked() {
     if (!controller.Actions().OpenProfileList()) {
         return;
     }
-    QMenu menu(this);
-    const std::vector<std::string> names = app::ProfileDisplayNames(controller);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        QAction* action = menu.addAction(Qs(names[i]));
-        const int profile = static_cast<int>(i) + 1;
-        action->setCheckable(true);
-        action->setChecked(profile == controller.CurrentProfile());
-        connect(action, &QAction::triggered, this,
-                [&controller, profile] { controller.Actions().MakeProfileActive(profile); });
+    if (profile_list_ == nullptr) {
+        profile_list_ = new ProfileList(*texts_, controller, *this, this);
+        connect(profile_list_, &ProfileList::profilesChanged, this, &MainWindow::UpdateTrayProfiles);
     }
-    menu.exec(header_->mapToGlobal(header_->rect().bottomRight()) - QPoint(menu.sizeHint().width(), 0));
+    profile_list_->Open(header_->ProfileButton());
 }
 
 void MainWindow::OnTrayProfileChosen(int profile) {

@@ -27,6 +27,7 @@ class DevicePages;
 class HeaderBar;
 class InformationPage;
 class PerformancePage;
+class ProfileList;
 class MessageBox;
 class NoDeviceView;
 class SettingsPage;
@@ -157,6 +158,7 @@ private:
     SettingsPage* settings_ = nullptr;
     WaitNotice* wait_notice_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    ProfileList* profile_list_ = nullptr;  // made at its first opening
     std::vector<QPointer<MessageBox>> open_boxes_;
     View base_view_ = View::kNoDevice;  // what the device situation shows
     bool settings_open_ = false;

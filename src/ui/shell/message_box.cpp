@@ -19,6 +19,16 @@ constexpr int kCancelText = 25;
 MessageBox::MessageBox(const UiTexts& texts, int title_text, int message_text, app::MessageButtons buttons,
                        QWidget* parent)
     : QDialog(parent) {
+    Build(texts, title_text, texts.Text(message_text), buttons);
+}
+
+MessageBox::MessageBox(const UiTexts& texts, int title_text, const QString& message, QWidget* parent)
+    : QDialog(parent) {
+    Build(texts, title_text, message, app::MessageButtons::kOk);
+}
+
+void MessageBox::Build(const UiTexts& texts, int title_text, const QString& message_words,
+                       app::MessageButtons buttons) {
     setObjectName(QStringLiteral("MessageBox"));
     setWindowTitle(texts.Text(title_text));
     setModal(true);
@@ -27,7 +37,7 @@ MessageBox::MessageBox(const UiTexts& texts, int title_text, int message_text, a
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
     title->setFont(bold);
-    auto* message = new QLabel(texts.Text(message_text), this);
+    auto* message = new QLabel(message_words, this);
     message->setWordWrap(true);
     message->setMinimumWidth(320);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -16,10 +16,15 @@ class MessageBox : public QDialog {
 public:
     MessageBox(const UiTexts& texts, int title_text, int message_text, app::MessageButtons buttons,
                QWidget* parent);
+    // A one-button box whose message names something of the user's (a file).
+    MessageBox(const UiTexts& texts, int title_text, const QString& message, QWidget* parent);
 
     // Shows the box modally and returns the answer.
     static app::MessageAnswer Ask(const UiTexts& texts, int title_text, int message_text,
                                   app::MessageButtons buttons, QWidget* parent);
+
+private:
+    void Build(const UiTexts& texts, int title_text, const QString& message, app::MessageButtons buttons);
 };
 
 }  // namespace mousedeck::ui
