@@ -131,7 +131,13 @@ protected:
         QListWidget& entries = list.List();
         entries.setCurrentRow(row);
         QTest::keyClick(&entries, Qt::Key_F2);
-        auto* editor = entries.viewport()->findChild<QLineEdit*>();
+        // The editor of this rename: an earlier one may still wait for deletion.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* candidate : entries.viewport()->findChildren<QLineEdit*>()) {
+            if (candidate->isVisible()) {
+                editor = candidate;
+            }
+        }
         ASSERT_NE(editor, nullptr) << "F2 opened no editor";
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
@@ -198,7 +204,7 @@ TEST_F(ProfileListTest, ChoosingTheActiveProfileRewritesEverySettingInOrder) {
 
 // Known fault, open: a second rename within one opening of the list is not
 // taken (the editor closes without its text reaching the entry).
-TEST_F(ProfileListTest, DISABLED_RenameIsStoredAtOnceAndClosingElsewhereMakesItActive) {
+TEST_F(ProfileListTest, RenameIsStoredAtOnceAndClosingElsewhereMakesItActive) {
     ui::ProfileList* list = OpenList();
     ASSERT_NE(list, nullptr);
     const std::string before = StoredName(2);

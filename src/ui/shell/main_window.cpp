@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>

@@ -166,8 +166,15 @@ void ProfileList::OnItemChanged(QListWidgetItem* item) {
         renamed_profile_ = profile;
         emit profilesChanged();
     }
-    // The stored name is shown as every display name is.
-    QTimer::singleShot(0, this, [this] { Fill(); });
+    // The stored name, shown as every display name is; only this row, at
+    // once: a later refill would move the current row and close an editor
+    // the next rename may already have opened.
+    const std::vector<std::string> names = app::ProfileDisplayNames(controller_);
+    if (profile >= 1 && profile <= static_cast<int>(names.size())) {
+        filling_ = true;
+        item->setText(QString::fromStdString(names[static_cast<std::size_t>(profile - 1)]));
+        filling_ = false;
+    }
 }
 
 void ProfileList::Activate(int profile) {
