@@ -2,6 +2,7 @@
 // person to look at (scripts/screenshots.sh). Not part of the test run.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -18,7 +19,10 @@
 #include "pages/macros/macro_records.h"
 #include "store/settings_database.h"
 #include "ui/pages/performance/dpi_popup.h"
+#include "ui/pages/lighting/lighting_page.h"
 #include "ui/shell/about_dialog.h"
+#include "ui/shell/header_bar.h"
+#include "ui/shell/profile_list.h"
 #include "ui/shell/device_pages.h"
 #include "ui/shell/message_box.h"
 #include "ui/shell/ui_texts.h"
@@ -86,6 +90,26 @@ TEST_P(Screenshots, EveryView) {
     buttons.ParameterPanelButton().click();
     Save(window, QStringLiteral("buttons_rapid_fire") + suffix);
     buttons.ParameterPanel().hide();
+
+    // The lighting page with each effect the W1 offers.
+    const int lighting_tab = 4;
+    if (pages.TabShown(lighting_tab)) {
+        pages.ShowTab(lighting_tab);
+        for (int effect = 0; effect <= 5; ++effect) {
+            run.Session().Controller().Actions().SetLightingEffect(effect);
+            ASSERT_TRUE(run.Settle());
+            window.Lighting()->Refresh();
+            Save(window, QStringLiteral("lighting_effect%1").arg(effect) + suffix);
+        }
+    }
+
+    // The profile list under the header's profile button.
+    pages.ShowTab(1);
+    qobject_cast<QAbstractButton*>(window.Header().ProfileButton())->click();
+    if (auto* list = window.findChild<ui::ProfileList*>(); list != nullptr && list->isVisible()) {
+        Save(*list, QStringLiteral("profile_list") + suffix);  // a pop-up: a window of its own
+        list->hide();
+    }
 
     window.ShowSaveWait();
     Save(window, QStringLiteral("wait_notice") + suffix);
