@@ -252,6 +252,12 @@ inline constexpr auto kRequiredTexts = std::to_array<RequiredText>({
     {883, "macros: play group"},
     {884, "macros: delay group"},
     {885, "macros: record editor"},
+    {891, "profile file: cannot be read"},
+    {892, "profile file: not a profile file"},
+    {893, "profile file: no stored settings"},
+    {894, "profile file: cannot be written"},
+    {895, "profile file: not a regular file"},
+    {896, "profile file: settings not stored"},
 });
 
 }  // namespace mousedeck::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -50,14 +52,18 @@ TEST(ProfileFileChoice, ExportPathGetsXmlWhenTheNameHasNoExtension) {
     }
 }
 
-TEST(ProfileFileChoice, EveryProblemNamesTheFile) {
+// Every problem has its own text in every shipped language.
+TEST(ProfileFileChoice, EveryProblemHasItsOwnText) {
+    std::set<int> texts;
     for (const ProfileFileStatus status :
          {ProfileFileStatus::kUnreadable, ProfileFileStatus::kMalformed, ProfileFileStatus::kNoSuchProfile,
           ProfileFileStatus::kWriteFailed, ProfileFileStatus::kNotRegularFile, ProfileFileStatus::kDatabaseFailed}) {
-        const std::string words = pages::profiles::ProfileFileProblem(status, "/tmp/x/Gaming.xml");
-        EXPECT_NE(words.find("/tmp/x/Gaming.xml"), std::string::npos) << words;
+        const int text = pages::profiles::ProfileFileProblemText(status);
+        EXPECT_GT(text, 0);
+        texts.insert(text);
     }
-    EXPECT_EQ(pages::profiles::ProfileFileProblem(ProfileFileStatus::kOk, "a.xml"), "");
+    EXPECT_EQ(texts.size(), 6u);
+    EXPECT_EQ(pages::profiles::ProfileFileProblemText(ProfileFileStatus::kOk), 0);
 }
 
 // The commands the mouse received, in order, from the sim's traffic log:

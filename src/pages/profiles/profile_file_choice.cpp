@@ -21,25 +21,24 @@ std::string ExportPathFor(std::string_view chosen) {
     return path;
 }
 
-std::string ProfileFileProblem(ProfileFileStatus status, std::string_view file_name) {
-    const std::string file(file_name);
+int ProfileFileProblemText(ProfileFileStatus status) {
     switch (status) {
         case ProfileFileStatus::kOk:
-            return {};
+            return 0;
         case ProfileFileStatus::kUnreadable:
-            return "Cannot read " + file + ".";
+            return 891;
         case ProfileFileStatus::kMalformed:
-            return file + " is not a profile file.";
+            return 892;
         case ProfileFileStatus::kNoSuchProfile:
-            return "The current profile has no stored settings; " + file + " was not used.";
+            return 893;
         case ProfileFileStatus::kWriteFailed:
-            return "Cannot write " + file + ".";
+            return 894;
         case ProfileFileStatus::kNotRegularFile:
-            return file + " is not a regular file.";
+            return 895;
         case ProfileFileStatus::kDatabaseFailed:
-            return "The settings could not be stored from " + file + "; the profile was left as it was.";
+            return 896;
     }
-    return {};
+    return 0;
 }
 
 }  // namespace mousedeck::pages::profiles

@@ -12,8 +12,8 @@ namespace mousedeck::pages::profiles {
 // a name ending in a dot has none). Empty stays empty (cancelled).
 std::string ExportPathFor(std::string_view chosen);
 
-// Why a profile file could not be used, naming the file by `file_name`;
-// empty for kOk.
-std::string ProfileFileProblem(ProfileFileStatus status, std::string_view file_name);
+// The language text that says why a profile file could not be used (the
+// window shows it under the file's name); 0 for kOk.
+int ProfileFileProblemText(ProfileFileStatus status);
 
 }  // namespace mousedeck::pages::profiles

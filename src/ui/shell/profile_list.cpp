@@ -268,8 +268,10 @@ void ProfileList::Import() {
 }
 
 void ProfileList::ShowProblem(int title_text, const std::string& path, pages::profiles::ProfileFileStatus status) {
-    const std::string words = pages::profiles::ProfileFileProblem(status, path);
-    MessageBox box(texts_, title_text, QString::fromStdString(words), parentWidget());
+    // The file by its name, then why it could not be used, in the current language.
+    const QString words = QString::fromStdString(path) + QLatin1Char('\n') +
+                          texts_.Text(pages::profiles::ProfileFileProblemText(status));
+    MessageBox box(texts_, title_text, words, parentWidget());
     box.exec();
 }
 
