@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "sim/state_text.h"
+#include "support/temp_home.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -85,6 +93,38 @@ protected:
     WindowRun run;
     std::unique_ptr<LightingPage> page;
 };
+
+// The window and the command line send the same lighting frame for the
+// same choice: breathing, then brightness 2 (50 %), on a simulated W1 each.
+TEST_F(LightingPageTest, FramesMatchTheCommandLine) {
+    Choose(2);
+    QSlider& brightness = page->BrightnessSlider();
+    brightness.setSliderDown(true);
+    brightness.setValue(2);
+    brightness.setSliderDown(false);
+    ASSERT_TRUE(run.Settle());
+
+    TempDir home;
+    const std::string state = (home / "ctl.state").string();
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"MOUSEDECK_SIM_STATE", state},
+        {"LC_ALL", "C"},
+    };
+    const auto ctl = ExecutableFolder() / "mousedeckctl";
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--simulate", "lighting", "effect", "breathing"},
+             {"--simulate", "lighting", "brightness", "2"},
+         }) {
+        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
+        ASSERT_EQ(result.exit_code, 0) << words[1] << ": " << result.err;
+    }
+    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    ASSERT_TRUE(by_command_line.has_value());
+    EXPECT_EQ(by_command_line->PayloadOf(0x05), Sent());
+}
 
 // One list entry per row of the profile, in row order, captioned by the
 // row's name text; the active effect is selected.
