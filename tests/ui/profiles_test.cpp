@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <map>
+#include "sim/state_text.h"
+#include "child_process.h"
 
 #include <set>
 
@@ -210,6 +213,35 @@ TEST_F(ProfileListTest, ChoosingTheActiveProfileRewritesEverySettingInOrder) {
 
 // Known fault, open: a second rename within one opening of the list is not
 // taken (the editor closes without its text reaching the entry).
+// Choosing profile 2 in the list and `mousedeckctl profile use 2` leave two
+// simulated W1s holding the same settings.
+TEST_F(ProfileListTest, SwitchingMatchesTheCommandLine) {
+    ui::ProfileList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ClickEntry(*list, 1);
+    ASSERT_TRUE(WaitFor([&] { return Controller().CurrentProfile() == 2; }));
+    ASSERT_TRUE(run->Settle());
+
+    TempDir home;
+    const std::string state = (home / "ctl.state").string();
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"MOUSEDECK_SIM_STATE", state},
+        {"LC_ALL", "C"},
+    };
+    const ctl::test::ChildResult result =
+        ctl::test::RunChild(ExecutableFolder() / "mousedeckctl", {"--simulate", "profile", "use", "2"}, environment);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    ASSERT_TRUE(by_command_line.has_value());
+    const sim::MouseState by_window = run->Mouse().State();
+    for (const uint8_t command : {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x09}) {
+        EXPECT_EQ(by_command_line->PayloadOf(command), by_window.PayloadOf(command)) << "command " << int{command};
+    }
+}
+
 TEST_F(ProfileListTest, RenameIsStoredAtOnceAndClosingElsewhereMakesItActive) {
     ui::ProfileList* list = OpenList();
     ASSERT_NE(list, nullptr);
