@@ -123,7 +123,10 @@ TEST_F(MacrosPageTest, RenameKeepsTheNameForAnEmptyTextAndRenamesBoundButtonsOfT
     const int other_profile = profile == 0 ? 1 : 0;
     const int macro_family = static_cast<int>(pages::buttons::family::kMacro);
     for (const int p : {profile, other_profile}) {
-        ASSERT_NE(Db().SaveBinding({.profile = p, .key_code = 3, .macro_type = macro_family, .macro_value = id,
+        ASSERT_NE(Db().SaveBinding({.profile = p,
+                                    .key_code = 3,
+                                    .macro_type = macro_family,
+                                    .macro_value = id,
                                     .macro_desc = stored}),
                   0);
     }
@@ -162,9 +165,9 @@ TEST_F(MacrosPageTest, RecordingKeepsTheDelaysAndReachesTheMouse) {
     ASSERT_TRUE(Controller().Actions().SetButtonBinding(binding));
     Record(1);
     EXPECT_EQ(page->RecordButton().text(), run.Window().Texts().Text(359));
-    for (QWidget* other : std::initializer_list<QWidget*>{&page->MacroList(), &page->NewButton(),
-                                                          &page->InsertButton(), &page->DelayRadio(0),
-                                                          &page->PlayTimes(), &page->RecordList()}) {
+    for (QWidget* other :
+         std::initializer_list<QWidget*>{&page->MacroList(), &page->NewButton(), &page->InsertButton(),
+                                         &page->DelayRadio(0), &page->PlayTimes(), &page->RecordList()}) {
         EXPECT_FALSE(other->isEnabled()) << other->accessibleName().toStdString();
     }
     KeyA(QEvent::KeyPress, 1000);
@@ -175,7 +178,8 @@ TEST_F(MacrosPageTest, RecordingKeepsTheDelaysAndReachesTheMouse) {
     EXPECT_TRUE(page->MacroList().isEnabled());
     EXPECT_EQ(page->RecordButton().text(), run.Window().Texts().Text(358));
 
-    const std::vector<std::pair<int, int>> expected = {{kPress, kKeyA}, {kDelay, 120}, {kRelease, kKeyA}, {kDelay, 80}};
+    const std::vector<std::pair<int, int>> expected = {
+        {kPress, kKeyA}, {kDelay, 120}, {kRelease, kKeyA}, {kDelay, 80}};
     EXPECT_EQ(StoredShape(), expected);
     EXPECT_EQ(page->RecordList().rowCount(), 4);
     ASSERT_TRUE(run.Settle());
@@ -194,7 +198,9 @@ TEST_F(MacrosPageTest, RecordedMacroMatchesTheCommandLine) {
     now = 1200;
     page->RecordButton().click();
     ASSERT_TRUE(Controller().Actions().SetButtonBinding(
-        {.key_code = 3, .macro_type = static_cast<int>(pages::buttons::family::kMacro), .macro_value = id,
+        {.key_code = 3,
+         .macro_type = static_cast<int>(pages::buttons::family::kMacro),
+         .macro_value = id,
          .macro_desc = Db().GetMacro(id)->name}));
     ASSERT_TRUE(run.Settle());
 
@@ -238,7 +244,8 @@ TEST_F(MacrosPageTest, LongPauseIsCapped) {
     KeyA(QEvent::KeyRelease, 41000);
     now = 41010;
     page->StopRecording();
-    const std::vector<std::pair<int, int>> expected = {{kPress, kKeyA}, {kDelay, 31000}, {kRelease, kKeyA}, {kDelay, 10}};
+    const std::vector<std::pair<int, int>> expected = {
+        {kPress, kKeyA}, {kDelay, 31000}, {kRelease, kKeyA}, {kDelay, 10}};
     EXPECT_EQ(StoredShape(), expected);
 }
 
@@ -271,7 +278,8 @@ TEST_F(MacrosPageTest, InsertedButtonGoesAfterTheSelectionAndEditsAsAPair) {
     const std::vector<std::tuple<int, int, std::string>> inserted = {
         {4, 1, "\xE2\x86\x93  LB"}, {1, 10, "10 ms"}, {5, 1, "\xE2\x86\x91  LB"}, {1, 10, "10 ms"}};
     for (std::size_t i = 0; i < inserted.size(); ++i) {
-        EXPECT_EQ(std::tuple(records[3 + i].type, records[3 + i].value, records[3 + i].desc), inserted[i]) << i;
+        EXPECT_EQ(std::tuple(records[3 + i].type, records[3 + i].value, records[3 + i].desc), inserted[i])
+            << i;
     }
     EXPECT_EQ(records[3].delay_time, records[5].delay_time);
 
@@ -385,14 +393,16 @@ TEST_F(MacrosPageTest, ExportAndImportBothFormats) {
         const std::size_t before = Db().ListMacros().size();
         page->RunFileCommand(c.load);
         const std::vector<store::MacroEntry> after = Db().ListMacros();
-        ASSERT_EQ(after.size(), before + (c.save == ui::MacrosPage::FileCommand::kExportOne ? 1 : before)) << c.file;
+        ASSERT_EQ(after.size(), before + (c.save == ui::MacrosPage::FileCommand::kExportOne ? 1 : before))
+            << c.file;
         EXPECT_EQ(page->MacroList().count(), static_cast<int>(after.size()));
         EXPECT_EQ(page->SelectedMacro(), id);
         std::vector<store::MacroRecord> imported = Db().ListMacroRecords(after.back().macro_id);
         ASSERT_EQ(imported.size(), records.size()) << c.file;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(std::tuple(imported[i].type, imported[i].value, imported[i].desc, imported[i].delay_time),
-                      std::tuple(records[i].type, records[i].value, records[i].desc, records[i].delay_time));
+            EXPECT_EQ(
+                std::tuple(imported[i].type, imported[i].value, imported[i].desc, imported[i].delay_time),
+                std::tuple(records[i].type, records[i].value, records[i].desc, records[i].delay_time));
         }
     }
     // A cancelled dialog does nothing.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
-#include "sim/state_text.h"
 #include "child_process.h"
+#include "sim/state_text.h"
 
 #include <set>
 
@@ -60,7 +60,8 @@ TEST(ProfileFileChoice, EveryProblemHasItsOwnText) {
     std::set<int> texts;
     for (const ProfileFileStatus status :
          {ProfileFileStatus::kUnreadable, ProfileFileStatus::kMalformed, ProfileFileStatus::kNoSuchProfile,
-          ProfileFileStatus::kWriteFailed, ProfileFileStatus::kNotRegularFile, ProfileFileStatus::kDatabaseFailed}) {
+          ProfileFileStatus::kWriteFailed, ProfileFileStatus::kNotRegularFile,
+          ProfileFileStatus::kDatabaseFailed}) {
         const int text = pages::profiles::ProfileFileProblemText(status);
         EXPECT_GT(text, 0);
         texts.insert(text);
@@ -121,7 +122,9 @@ protected:
 
     app::ApplicationController& Controller() { return run->Session().Controller(); }
     QString Text(int number) { return run->Window().Texts().Text(number); }
-    std::string StoredName(int profile) { return Controller().Database().GetProfileName(profile).value_or("?"); }
+    std::string StoredName(int profile) {
+        return Controller().Database().GetProfileName(profile).value_or("?");
+    }
     void ClickProfileButton() {
         qobject_cast<QAbstractButton*>(run->Window().Header().ProfileButton())->click();
     }
@@ -173,7 +176,8 @@ TEST_F(ProfileListTest, FirstStartListsFourDefaultNamesWithTheFirstActive) {
     for (int profile = 1; profile <= 4; ++profile) {
         const std::string stored = word + " " + std::to_string(profile);
         EXPECT_EQ(StoredName(profile), stored);
-        EXPECT_EQ(list->List().item(profile - 1)->text().toStdString(), store::ProfileDisplayName(stored, word));
+        EXPECT_EQ(list->List().item(profile - 1)->text().toStdString(),
+                  store::ProfileDisplayName(stored, word));
     }
     EXPECT_EQ(Controller().CurrentProfile(), 1);
     EXPECT_EQ(list->List().currentRow(), 0);
@@ -231,14 +235,15 @@ TEST_F(ProfileListTest, SwitchingMatchesTheCommandLine) {
         {"MOUSEDECK_SIM_STATE", state},
         {"LC_ALL", "C"},
     };
-    const ctl::test::ChildResult result =
-        ctl::test::RunChild(ExecutableFolder() / "mousedeckctl", {"--simulate", "profile", "use", "2"}, environment);
+    const ctl::test::ChildResult result = ctl::test::RunChild(
+        ExecutableFolder() / "mousedeckctl", {"--simulate", "profile", "use", "2"}, environment);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto by_command_line = sim::StateFromText(ReadFile(state));
     ASSERT_TRUE(by_command_line.has_value());
     const sim::MouseState by_window = run->Mouse().State();
     for (const uint8_t command : {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x09}) {
-        EXPECT_EQ(by_command_line->PayloadOf(command), by_window.PayloadOf(command)) << "command " << int{command};
+        EXPECT_EQ(by_command_line->PayloadOf(command), by_window.PayloadOf(command))
+            << "command " << int{command};
     }
 }
 

@@ -12,19 +12,19 @@
 #include <QWidget>
 
 #include "app/session.h"
+#include "pages/macros/macro_records.h"
 #include "sim/simulated_mouse.h"
+#include "store/settings_database.h"
 #include "ui/pages/buttons/buttons_page.h"
+#include "ui/pages/lighting/lighting_page.h"
 #include "ui/pages/macros/macro_key_dialog.h"
 #include "ui/pages/macros/macros_page.h"
-#include "pages/macros/macro_records.h"
-#include "store/settings_database.h"
 #include "ui/pages/performance/dpi_popup.h"
-#include "ui/pages/lighting/lighting_page.h"
 #include "ui/shell/about_dialog.h"
-#include "ui/shell/header_bar.h"
-#include "ui/shell/profile_list.h"
 #include "ui/shell/device_pages.h"
+#include "ui/shell/header_bar.h"
 #include "ui/shell/message_box.h"
+#include "ui/shell/profile_list.h"
 #include "ui/shell/ui_texts.h"
 #include "ui/shell/wait_notice.h"
 #include "ui/widgets/colour_picker.h"
@@ -64,8 +64,8 @@ TEST_P(Screenshots, EveryView) {
     auto& db = run.Session().Controller().Database();
     const int macro = db.AddMacro("Custom 1");
     std::vector<store::MacroRecord> records = {
-        pages::macros::KeyRecord(true, 0xA2, 1000), pages::macros::DelayRecord(30, 1001),
-        pages::macros::KeyRecord(true, 0x43, 1002), pages::macros::DelayRecord(50, 1003),
+        pages::macros::KeyRecord(true, 0xA2, 1000),  pages::macros::DelayRecord(30, 1001),
+        pages::macros::KeyRecord(true, 0x43, 1002),  pages::macros::DelayRecord(50, 1003),
         pages::macros::KeyRecord(false, 0x43, 1004), pages::macros::KeyRecord(false, 0xA2, 1005)};
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].macro_id = macro;

@@ -51,8 +51,8 @@ void InsertButtonPair(Records& records, int selected, int mask, int t) {
 
 void InsertKeyPair(Records& records, int selected, int virtual_key, int t) {
     InsertAt(records, selected < 0 ? -1 : selected + 1,
-             {KeyRecord(true, virtual_key, t), DelayRecord(kInsertedDelayMs, t + 1), KeyRecord(false, virtual_key, t),
-              DelayRecord(kInsertedDelayMs, t + 2)});
+             {KeyRecord(true, virtual_key, t), DelayRecord(kInsertedDelayMs, t + 1),
+              KeyRecord(false, virtual_key, t), DelayRecord(kInsertedDelayMs, t + 2)});
 }
 
 void InsertDelay(Records& records, int selected, int t) {
@@ -74,7 +74,8 @@ int BoundTypedDelay(long long typed) {
 }
 
 bool SetDelay(Records& records, int position, int milliseconds) {
-    if (!Valid(records, position) || records[static_cast<std::size_t>(position)].type != kKind(RecordKind::kDelay)) {
+    if (!Valid(records, position) ||
+        records[static_cast<std::size_t>(position)].type != kKind(RecordKind::kDelay)) {
         return false;
     }
     store::MacroRecord& record = records[static_cast<std::size_t>(position)];

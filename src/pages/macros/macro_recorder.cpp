@@ -9,7 +9,10 @@ namespace mousedeck::pages::macros {
 
 MacroRecorder::MacroRecorder(std::vector<store::MacroRecord> records, DelayMode mode, int fixed_delay_ms,
                              int timestamp_start)
-    : records_(std::move(records)), mode_(mode), fixed_delay_ms_(fixed_delay_ms), timestamp_(timestamp_start) {}
+    : records_(std::move(records)),
+      mode_(mode),
+      fixed_delay_ms_(fixed_delay_ms),
+      timestamp_(timestamp_start) {}
 
 int MacroRecorder::PendingDelay(long long now_ms) {
     switch (mode_) {

@@ -26,7 +26,8 @@ public:
         kRefused,       // the list was full before the key: stop, key not recorded
     };
 
-    MacroRecorder(std::vector<store::MacroRecord> records, DelayMode mode, int fixed_delay_ms, int timestamp_start);
+    MacroRecorder(std::vector<store::MacroRecord> records, DelayMode mode, int fixed_delay_ms,
+                  int timestamp_start);
 
     Outcome TakeKey(bool press, int virtual_key, long long now_ms);
     // Appends the closing delay (the time since the last key, or the fixed

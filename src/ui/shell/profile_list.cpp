@@ -47,12 +47,14 @@ QString DefaultChooseFile(ProfileList::FileChoice choice, QWidget* owner, const 
 
 }  // namespace
 
-ProfileList::ProfileList(const UiTexts& texts, app::ApplicationController& controller, store::ProfileView& view,
-                         QWidget* parent)
+ProfileList::ProfileList(const UiTexts& texts, app::ApplicationController& controller,
+                         store::ProfileView& view, QWidget* parent)
     : QFrame(parent, Qt::Popup), texts_(texts), controller_(controller), view_(view) {
     setObjectName(QStringLiteral("ProfileList"));
     setFrameShape(QFrame::StyledPanel);
-    choose_file_ = [this](FileChoice choice, QWidget* owner) { return DefaultChooseFile(choice, owner, texts_); };
+    choose_file_ = [this](FileChoice choice, QWidget* owner) {
+        return DefaultChooseFile(choice, owner, texts_);
+    };
 
     list_ = new QListWidget(this);
     list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
@@ -109,7 +111,8 @@ void ProfileList::Open(QWidget* anchor) {
     if (y < screen.top()) {
         y = origin.y() + anchor->height() + kGap;
     }
-    const int x = std::clamp(origin.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    const int x =
+        std::clamp(origin.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
     setGeometry(QRect(QPoint(x, y), size));
     show();
     list_->setFocus();
@@ -267,7 +270,8 @@ void ProfileList::Import() {
     }
 }
 
-void ProfileList::ShowProblem(int title_text, const std::string& path, pages::profiles::ProfileFileStatus status) {
+void ProfileList::ShowProblem(int title_text, const std::string& path,
+                              pages::profiles::ProfileFileStatus status) {
     // The file by its name, then why it could not be used, in the current language.
     const QString words = QString::fromStdString(path) + QLatin1Char('\n') +
                           texts_.Text(pages::profiles::ProfileFileProblemText(status));

@@ -86,7 +86,7 @@ private:
     QTimer* click_timer_ = nullptr;
     int clicked_profile_ = 0;
     bool filling_ = false;
-    int renamed_profile_ = 0;  // 0: nothing renamed since the list opened
+    int renamed_profile_ = 0;       // 0: nothing renamed since the list opened
     bool closing_handled_ = false;  // a choice or Escape closed it
 };
 

@@ -208,8 +208,10 @@ ColourPicker::ColourPicker(const UiTexts& texts, int colour, QWidget* parent)
         const int preset = kPresets.at(static_cast<std::size_t>(k));
         auto* button = new QToolButton(this);
         QIcon icon;
-        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, false), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, true), QIcon::Normal, QIcon::On);
+        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, false), QIcon::Normal,
+                       QIcon::Off);
+        icon.addPixmap(SwatchPixmap(StoredColour(preset), kSwatchSide, ratio, true), QIcon::Normal,
+                       QIcon::On);
         button->setIcon(icon);
         button->setIconSize(QSize(kSwatchSide, kSwatchSide));
         button->setCheckable(true);

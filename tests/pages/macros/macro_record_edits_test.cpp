@@ -30,8 +30,10 @@ TEST(MacroRecordEdits, InsertedButtonPairGoesAfterTheSelection) {
     Records records = Delays({11, 12, 13, 14});
     InsertButtonPair(records, 2, 1, 500);
     ASSERT_EQ(records.size(), 8u);
-    const std::vector<std::tuple<int, int, int, std::string>> expected = {
-        {4, 1, 500, "\xE2\x86\x93  LB"}, {1, 10, 501, "10 ms"}, {5, 1, 500, "\xE2\x86\x91  LB"}, {1, 10, 502, "10 ms"}};
+    const std::vector<std::tuple<int, int, int, std::string>> expected = {{4, 1, 500, "\xE2\x86\x93  LB"},
+                                                                          {1, 10, 501, "10 ms"},
+                                                                          {5, 1, 500, "\xE2\x86\x91  LB"},
+                                                                          {1, 10, 502, "10 ms"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const store::MacroRecord& record = records[3 + i];
         EXPECT_EQ(std::tuple(record.type, record.value, record.delay_time, record.desc), expected[i]) << i;
@@ -52,7 +54,7 @@ TEST(MacroRecordEdits, InsertPositions) {
     struct Case {
         const char* name;
         int selected;
-        std::vector<int> key_values;  // after InsertKeyPair of 0x41
+        std::vector<int> key_values;    // after InsertKeyPair of 0x41
         std::vector<int> delay_values;  // after InsertDelay
     };
     const std::vector<Case> cases = {
@@ -80,8 +82,8 @@ TEST(MacroRecordEdits, RetypeKeyChangesOnlyTheAddressedKinds) {
 }
 
 TEST(MacroRecordEdits, Bounds) {
-    const std::vector<std::pair<long long, int>> delays = {{0, 1}, {-5, 1}, {1, 1}, {250, 250}, {10000, 10000},
-                                                           {20000, 10000}};
+    const std::vector<std::pair<long long, int>> delays = {{0, 1},     {-5, 1},        {1, 1},
+                                                           {250, 250}, {10000, 10000}, {20000, 10000}};
     for (const auto& [typed, stored] : delays) {
         EXPECT_EQ(BoundTypedDelay(typed), stored) << typed;
         Records records = Delays({3});
@@ -95,8 +97,12 @@ TEST(MacroRecordEdits, Bounds) {
         int device_type;
         int stored;
     };
-    for (const Plays& p : std::vector<Plays>{{500, 201, 255}, {500, 200, 500}, {0, 101, 1}, {1000, 101, 999},
-                                             {255, 300, 255}, {-3, 300, 1}}) {
+    for (const Plays& p : std::vector<Plays>{{500, 201, 255},
+                                             {500, 200, 500},
+                                             {0, 101, 1},
+                                             {1000, 101, 999},
+                                             {255, 300, 255},
+                                             {-3, 300, 1}}) {
         EXPECT_EQ(BoundPlayTimes(p.typed, p.device_type), p.stored) << p.typed << " on " << p.device_type;
     }
     Records keys = {KeyRecord(true, 0x41, 1)};
@@ -113,9 +119,12 @@ TEST(MacroRecordEdits, Moves) {
         std::vector<int> values;
     };
     const std::vector<Case> cases = {
-        {"up", MoveUp, 2, 1, {1, 3, 2, 4}},       {"up from top", MoveUp, 0, -1, {1, 2, 3, 4}},
-        {"down", MoveDown, 1, 2, {1, 3, 2, 4}},   {"down from bottom", MoveDown, 3, -1, {1, 2, 3, 4}},
-        {"top", MoveToTop, 2, 0, {3, 1, 2, 4}},   {"bottom", MoveToBottom, 1, 3, {1, 3, 4, 2}},
+        {"up", MoveUp, 2, 1, {1, 3, 2, 4}},
+        {"up from top", MoveUp, 0, -1, {1, 2, 3, 4}},
+        {"down", MoveDown, 1, 2, {1, 3, 2, 4}},
+        {"down from bottom", MoveDown, 3, -1, {1, 2, 3, 4}},
+        {"top", MoveToTop, 2, 0, {3, 1, 2, 4}},
+        {"bottom", MoveToBottom, 1, 3, {1, 3, 4, 2}},
         {"none selected", MoveDown, -1, -1, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {

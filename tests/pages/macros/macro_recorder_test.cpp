@@ -48,7 +48,9 @@ TEST(MacroRecorder, DelayModes) {
     };
     const std::vector<Case> cases = {
         {"none", DelayMode::kNone, 0, {{2, kA}, {3, kA}, {2, kB}}},
-        {"recorded, capped", DelayMode::kRecorded, 0,
+        {"recorded, capped",
+         DelayMode::kRecorded,
+         0,
          {{2, kA}, {1, kMaxRecordedDelayMs}, {3, kA}, {1, 10}, {2, kB}, {1, 5}}},
         {"fixed 25", DelayMode::kFixed, 25, {{2, kA}, {1, 25}, {3, kA}, {1, 25}, {2, kB}, {1, 25}}},
         {"fixed 0", DelayMode::kFixed, 0, {{2, kA}, {3, kA}, {2, kB}}},

@@ -102,8 +102,7 @@ QSlider* NewLevelSlider(QWidget* parent) {
 
 }  // namespace
 
-LightingPage::LightingPage(const UiTexts& texts, app::ApplicationController& controller,
-                           QWidget* parent)
+LightingPage::LightingPage(const UiTexts& texts, app::ApplicationController& controller, QWidget* parent)
     : DevicePage(parent), texts_(texts), controller_(controller) {
     auto* columns = new QHBoxLayout();
     columns->setSpacing(16);

@@ -90,7 +90,8 @@ struct ButtonEntry {
     int text;
     int mask;
 };
-constexpr std::array<ButtonEntry, 5> kButtonEntries = {ButtonEntry{106, 1}, {107, 2}, {108, 4}, {109, 16}, {110, 8}};
+constexpr std::array<ButtonEntry, 5> kButtonEntries = {
+    ButtonEntry{106, 1}, {107, 2}, {108, 4}, {109, 16}, {110, 8}};
 
 constexpr int kDefaultFixedDelay = 10;
 constexpr int kDefaultPlayTimes = 1;
@@ -101,7 +102,8 @@ QString Qs(const std::string& text) {
 }
 
 long long SteadyMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -119,7 +121,11 @@ long long FieldNumber(const QLineEdit& field, long long fallback) {
 }  // namespace
 
 MacrosPage::MacrosPage(const UiTexts& texts, app::ApplicationController& controller, Ask ask, QWidget* parent)
-    : DevicePage(parent), texts_(texts), controller_(controller), ask_(std::move(ask)), clock_(SteadyMilliseconds) {
+    : DevicePage(parent),
+      texts_(texts),
+      controller_(controller),
+      ask_(std::move(ask)),
+      clock_(SteadyMilliseconds) {
     choose_file_ = [this](bool save) {
         const QString filter = QStringLiteral("Macro (*.xml)");
         // The save dialog asks before it overwrites a file.
@@ -175,11 +181,12 @@ QWidget* MacrosPage::BuildRecordColumn() {
     connect(record_, &QPushButton::clicked, this, &MacrosPage::ToggleRecording);
     record_field_ = new KeyCaptureField(record_group_);
     record_field_->setEnabled(false);
-    connect(record_field_, &KeyCaptureField::keyCaptured, this, [this](const pages::buttons::DecodedKey& key) {
-        if (!key.name.empty()) {
-            TakeRecordedKey(!key.released, key.virtual_key);
-        }
-    });
+    connect(record_field_, &KeyCaptureField::keyCaptured, this,
+            [this](const pages::buttons::DecodedKey& key) {
+                if (!key.name.empty()) {
+                    TakeRecordedKey(!key.released, key.virtual_key);
+                }
+            });
     focus_hint_ = new QLabel(record_group_);
     focus_hint_->setWordWrap(true);
     focus_hint_->setProperty("secondary", true);
@@ -387,7 +394,8 @@ void MacrosPage::FillMacroList(int select_id) {
 void MacrosPage::ShowMacro() {
     editor_->hide();
     const int id = SelectedMacro();
-    const std::optional<store::MacroEntry> macro = id != 0 ? controller_.Database().GetMacro(id) : std::nullopt;
+    const std::optional<store::MacroEntry> macro =
+        id != 0 ? controller_.Database().GetMacro(id) : std::nullopt;
     filling_ = true;
     for (QRadioButton* radio : delay_modes_) {
         radio->setAutoExclusive(false);
@@ -446,8 +454,9 @@ void MacrosPage::ShowRecords(int select_row) {
 
 int MacrosPage::SelectedRecord() const {
     const int row = record_list_->currentRow();
-    return row >= 0 && row < static_cast<int>(records_.size()) && !record_list_->selectedItems().isEmpty() ? row
-                                                                                                         : -1;
+    return row >= 0 && row < static_cast<int>(records_.size()) && !record_list_->selectedItems().isEmpty()
+               ? row
+               : -1;
 }
 
 void MacrosPage::ShowEditor() {
@@ -457,9 +466,10 @@ void MacrosPage::ShowEditor() {
         return;
     }
     const store::MacroRecord& record = records_[static_cast<std::size_t>(row)];
-    const bool key = IsKind(record, macros::RecordKind::kKeyPress) || IsKind(record, macros::RecordKind::kKeyRelease);
-    const bool button =
-        IsKind(record, macros::RecordKind::kButtonPress) || IsKind(record, macros::RecordKind::kButtonRelease);
+    const bool key =
+        IsKind(record, macros::RecordKind::kKeyPress) || IsKind(record, macros::RecordKind::kKeyRelease);
+    const bool button = IsKind(record, macros::RecordKind::kButtonPress) ||
+                        IsKind(record, macros::RecordKind::kButtonRelease);
     const bool delay = IsKind(record, macros::RecordKind::kDelay);
     if (!key && !button && !delay) {
         editor_->hide();  // a kind the page does not edit (an imported file may hold one)
@@ -471,8 +481,8 @@ void MacrosPage::ShowEditor() {
     button_editor_->setVisible(button);
     captured_key_ = 0;
     if (key) {
-        key_editor_->ShowKeyName(Qs(record.desc.substr(std::min<std::size_t>(record.desc.size(),
-                                                                            macros::PressText("").size()))));
+        key_editor_->ShowKeyName(
+            Qs(record.desc.substr(std::min<std::size_t>(record.desc.size(), macros::PressText("").size()))));
     } else if (delay) {
         delay_editor_->setText(QString::number(record.value));
     } else {
@@ -524,10 +534,11 @@ void MacrosPage::Renamed(QListWidgetItem* item) {
 void MacrosPage::OpenListMenu(const QPoint& at) {
     QMenu menu(this);
     const bool selected = SelectedMacro() != 0;
-    const std::array<std::pair<FileCommand, int>, 4> entries = {std::pair{FileCommand::kImportOne, kImportOneText},
-                                                                {FileCommand::kExportOne, kExportOneText},
-                                                                {FileCommand::kImportAll, kImportAllText},
-                                                                {FileCommand::kExportAll, kExportAllText}};
+    const std::array<std::pair<FileCommand, int>, 4> entries = {
+        std::pair{FileCommand::kImportOne, kImportOneText},
+        {FileCommand::kExportOne, kExportOneText},
+        {FileCommand::kImportAll, kImportAllText},
+        {FileCommand::kExportAll, kExportAllText}};
     for (const auto& [command, text] : entries) {
         if (command == FileCommand::kImportOne || selected) {
             menu.addAction(texts_.Text(text), this, [this, command] { RunFileCommand(command); });
@@ -557,8 +568,8 @@ void MacrosPage::RunFileCommand(FileCommand command) {
         case FileCommand::kImportOne:
         case FileCommand::kImportAll: {
             macros::MacroListView lists;  // the list is filled again below
-            const auto format =
-                command == FileCommand::kImportOne ? macros::MacroFileFormat::kA : macros::MacroFileFormat::kB;
+            const auto format = command == FileCommand::kImportOne ? macros::MacroFileFormat::kA
+                                                                   : macros::MacroFileFormat::kB;
             const macros::MacroImportResult result =
                 macros::ImportMacroFile(db, path.toStdString(), format, controller_.Texts(), lists);
             if (!result.imported.empty()) {
@@ -634,8 +645,8 @@ void MacrosPage::SetRecordingLook(bool recording) {
     record_->setText(texts_.Text(recording ? kStopText : kRecordText));
     record_->setAccessibleName(record_->text());
     // While recording the keys go to the field; everything else waits.
-    for (QWidget* control : std::initializer_list<QWidget*>{macro_group_, record_list_, record_tools_, editor_,
-                                                            delay_group_, play_group_}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{macro_group_, record_list_, record_tools_,
+                                                            editor_, delay_group_, play_group_}) {
         control->setEnabled(!recording);
     }
     if (!recording && SelectedMacro() == 0) {

@@ -51,7 +51,8 @@ public:
     enum class Insert { kLeftButton, kMiddleButton, kRightButton, kKey, kDelay };
     enum class FileCommand { kImportOne, kExportOne, kImportAll, kExportAll };
 
-    MacrosPage(const UiTexts& texts, app::ApplicationController& controller, Ask ask, QWidget* parent = nullptr);
+    MacrosPage(const UiTexts& texts, app::ApplicationController& controller, Ask ask,
+               QWidget* parent = nullptr);
     ~MacrosPage() override;
 
     int TabText() const override;
