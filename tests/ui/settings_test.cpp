@@ -116,7 +116,7 @@ TEST(WindowLanguage, SwitchReCaptionsEveryView) {
     WindowRun run;
     ui::MainWindow& window = run.Window();
     ui::UiTexts& texts = window.Texts();
-    run.Session().Controller().ChooseLanguage(1033);  // whatever an earlier test chose
+    run.Session().Controller().ChooseDeviceCard(101);  // the pages are made when first shown
     ASSERT_TRUE(run.Settle());
     // The header caption (51), a tab (801), a card's connection state (811),
     // the no-device hint (813), settings captions and buttons (814, 821, 825),

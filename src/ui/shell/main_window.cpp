@@ -107,14 +107,31 @@ MainWindow::MainWindow(app::Session& session, bool tray_available, QWidget* pare
 MainWindow::~MainWindow() = default;
 
 void MainWindow::OnSessionStarted() {
+    session_started_ = true;
+    if (tray_available_) {
+        tray_ = new TrayIcon(*texts_, windowIcon(), Qs(session_.Paths().DeviceName()), this);
+        connect(tray_, &TrayIcon::showWindowRequested, this, &MainWindow::ShowNormalAndRaise);
+        connect(tray_, &TrayIcon::exitRequested, this, &MainWindow::Exit);
+        connect(tray_, &TrayIcon::profileChosen, this, &MainWindow::OnTrayProfileChosen);
+        UpdateTrayProfiles();
+        tray_->Show();
+    }
+    UpdateProductName();
+}
+
+void MainWindow::EnsureDevicePages() {
+    if (buttons_ != nullptr || !session_started_) {
+        return;
+    }
+    // Made when the pages are first shown: the start shows the cards sooner
+    // and keeps a window that stays on the cards (or in the tray) small.
     app::ApplicationController& controller = session_.Controller();
-    // Tabs in reading order; each page issue replaces its placeholder.
-    buttons_ =
-        new ButtonsPage(*texts_, controller, skin_folder_, [this](int title, int message, bool two_buttons) {
-            return AskMessageBox(title, message,
-                                 two_buttons ? app::MessageButtons::kOkCancel : app::MessageButtons::kOk) ==
-                   app::MessageAnswer::kFirstButton;
-        });
+    const auto ask = [this](int title, int message, bool two_buttons) {
+        return AskMessageBox(title, message, two_buttons ? app::MessageButtons::kOkCancel : app::MessageButtons::kOk) ==
+               app::MessageAnswer::kFirstButton;
+    };
+    // Tabs in reading order.
+    buttons_ = new ButtonsPage(*texts_, controller, skin_folder_, ask);
     if (!pending_buttons_.empty()) {
         buttons_->SetButtons(pending_buttons_);
     }
@@ -127,11 +144,7 @@ void MainWindow::OnSessionStarted() {
     });
     performance_->AddSideGroup(new PointerSettingsGroup(*texts_, skin_folder_));
     pages_->AddPage(performance_);
-    macros_ = new MacrosPage(*texts_, controller, [this](int title, int message, bool two_buttons) {
-        return AskMessageBox(title, message,
-                             two_buttons ? app::MessageButtons::kOkCancel : app::MessageButtons::kOk) ==
-               app::MessageAnswer::kFirstButton;
-    });
+    macros_ = new MacrosPage(*texts_, controller, ask);
     // The buttons page's macro list follows every new, renamed, deleted or imported macro.
     connect(macros_, &MacrosPage::macrosChanged, this, [this] { buttons_->Refresh(); });
     pages_->AddPage(macros_);
@@ -142,16 +155,9 @@ void MainWindow::OnSessionStarted() {
     pages_->AddPage(information_);
     connect(information_, &InformationPage::restoreDefaultsClicked, this, &MainWindow::RestoreDefaults);
     pages_->SetTabShown(lighting_tab_, controller.Description().lighting);
-
-    if (tray_available_) {
-        tray_ = new TrayIcon(*texts_, windowIcon(), Qs(session_.Paths().DeviceName()), this);
-        connect(tray_, &TrayIcon::showWindowRequested, this, &MainWindow::ShowNormalAndRaise);
-        connect(tray_, &TrayIcon::exitRequested, this, &MainWindow::Exit);
-        connect(tray_, &TrayIcon::profileChosen, this, &MainWindow::OnTrayProfileChosen);
-        UpdateTrayProfiles();
-        tray_->Show();
-    }
-    UpdateProductName();
+    performance_->Refresh();
+    macros_->Refresh();
+    lighting_->Refresh();
     information_->Refresh();
 }
 
@@ -472,6 +478,7 @@ void MainWindow::ShowDeviceList() {
 }
 
 void MainWindow::ShowDevicePages() {
+    EnsureDevicePages();
     UpdateProductName();
     remembered_tab_ = DevicePages::kButtonsTab;
     pages_->ShowTab(DevicePages::kButtonsTab);

@@ -68,6 +68,7 @@ public:
     void ReturnFromSettings();
     void RestoreDefaults();
     void ShowAbout();
+    // The device pages, once the pages were first shown; else null.
     PerformancePage* Performance() { return performance_; }
     ButtonsPage* Buttons() { return buttons_; }
     MacrosPage* Macros() { return macros_; }
@@ -127,6 +128,7 @@ protected:
 private:
     void Retranslate();
     SettingsPage& EnsureSettingsPage();
+    void EnsureDevicePages();
     void SwitchView(View view);
     void ShowCurrentView();
     void OnCardChosen(int device_type);
@@ -170,6 +172,7 @@ private:
     QString pending_update_status_;
     bool update_button_enabled_ = true;
     bool exiting_ = false;
+    bool session_started_ = false;
 };
 
 }  // namespace mousedeck::ui
