@@ -104,24 +104,8 @@ TEST_F(LightingPageTest, FramesMatchTheCommandLine) {
     brightness.setSliderDown(false);
     ASSERT_TRUE(run.Settle());
 
-    TempDir home;
-    const std::string state = (home / "ctl.state").string();
-    const std::map<std::string, std::string> environment = {
-        {"HOME", home.path().string()},
-        {"XDG_CONFIG_HOME", (home / "config").string()},
-        {"XDG_DATA_HOME", (home / "data").string()},
-        {"MOUSEDECK_SIM_STATE", state},
-        {"LC_ALL", "C"},
-    };
-    const auto ctl = ExecutableFolder() / "mousedeckctl";
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--simulate", "lighting", "effect", "breathing"},
-             {"--simulate", "lighting", "brightness", "2"},
-         }) {
-        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
-        ASSERT_EQ(result.exit_code, 0) << words[1] << ": " << result.err;
-    }
-    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    const auto by_command_line =
+        MouseAfterCommandLine({{"lighting", "effect", "breathing"}, {"lighting", "brightness", "2"}});
     ASSERT_TRUE(by_command_line.has_value());
     EXPECT_EQ(by_command_line->PayloadOf(0x05), Sent());
 }

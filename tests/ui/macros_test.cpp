@@ -204,24 +204,8 @@ TEST_F(MacrosPageTest, RecordedMacroMatchesTheCommandLine) {
          .macro_desc = Db().GetMacro(id)->name}));
     ASSERT_TRUE(run.Settle());
 
-    TempDir home;
-    const std::string state = (home / "ctl.state").string();
-    const std::map<std::string, std::string> environment = {
-        {"HOME", home.path().string()},
-        {"XDG_CONFIG_HOME", (home / "config").string()},
-        {"XDG_DATA_HOME", (home / "data").string()},
-        {"MOUSEDECK_SIM_STATE", state},
-        {"LC_ALL", "C"},
-    };
-    const auto ctl = ExecutableFolder() / "mousedeckctl";
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--simulate", "macro", "new", "Recorded", "+a", "t120", "-a", "t80"},
-             {"--simulate", "button", "set", "3", "macro", "1"},
-         }) {
-        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
-        ASSERT_EQ(result.exit_code, 0) << words[1] << ": " << result.err;
-    }
-    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    const auto by_command_line = MouseAfterCommandLine(
+        {{"macro", "new", "Recorded", "+a", "t120", "-a", "t80"}, {"button", "set", "3", "macro", "1"}});
     ASSERT_TRUE(by_command_line.has_value());
     ASSERT_EQ(by_command_line->macros.count(3), 1u);
     EXPECT_EQ(run.Mouse().State().macros.at(3), by_command_line->macros.at(3));

@@ -319,26 +319,10 @@ TEST_F(PerformancePageTest, FramesMatchTheCommandLine) {
     page.ReportRateButton(2000)->click();
     ASSERT_TRUE(run.Settle());
 
-    TempDir home;
-    const std::string state = (home / "ctl.state").string();
-    std::map<std::string, std::string> environment = {
-        {"HOME", home.path().string()},
-        {"XDG_CONFIG_HOME", (home / "config").string()},
-        {"XDG_DATA_HOME", (home / "data").string()},
-        {"MOUSEDECK_SIM_STATE", state},
-        {"LC_ALL", "C"},
-    };
-    const auto ctl = ExecutableFolder() / "mousedeckctl";
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--simulate", "sim", "sensor", "17"},
-             {"--simulate", "sim", "max-rate", "8000"},
-             {"--simulate", "set", "dpi", std::to_string(stage + 1), "1234"},
-             {"--simulate", "set", "report-rate", "2000"},
-         }) {
-        const ctl::test::ChildResult result = ctl::test::RunChild(ctl, words, environment);
-        ASSERT_EQ(result.exit_code, 0) << words[2] << ": " << result.err;
-    }
-    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    const auto by_command_line = MouseAfterCommandLine({{"sim", "sensor", "17"},
+                                                        {"sim", "max-rate", "8000"},
+                                                        {"set", "dpi", std::to_string(stage + 1), "1234"},
+                                                        {"set", "report-rate", "2000"}});
     ASSERT_TRUE(by_command_line.has_value());
     const sim::MouseState by_window = run.Mouse().State();
     EXPECT_EQ(by_command_line->PayloadOf(0x02), by_window.PayloadOf(0x02));

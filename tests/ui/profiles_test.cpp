@@ -226,19 +226,7 @@ TEST_F(ProfileListTest, SwitchingMatchesTheCommandLine) {
     ASSERT_TRUE(WaitFor([&] { return Controller().CurrentProfile() == 2; }));
     ASSERT_TRUE(run->Settle());
 
-    TempDir home;
-    const std::string state = (home / "ctl.state").string();
-    const std::map<std::string, std::string> environment = {
-        {"HOME", home.path().string()},
-        {"XDG_CONFIG_HOME", (home / "config").string()},
-        {"XDG_DATA_HOME", (home / "data").string()},
-        {"MOUSEDECK_SIM_STATE", state},
-        {"LC_ALL", "C"},
-    };
-    const ctl::test::ChildResult result = ctl::test::RunChild(
-        ExecutableFolder() / "mousedeckctl", {"--simulate", "profile", "use", "2"}, environment);
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const auto by_command_line = sim::StateFromText(ReadFile(state));
+    const auto by_command_line = MouseAfterCommandLine({{"profile", "use", "2"}});
     ASSERT_TRUE(by_command_line.has_value());
     const sim::MouseState by_window = run->Mouse().State();
     for (const uint8_t command : {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x09}) {

@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "app/simulation.h"
+#include "child_process.h"
+#include "sim/state_text.h"
 #include "support/temp_home.h"
 #include "ui/shell/look.h"
 
@@ -116,6 +119,29 @@ bool WindowRun::Settle(std::chrono::milliseconds limit) {
     }
     QApplication::processEvents();
     return true;
+}
+
+std::optional<sim::MouseState> MouseAfterCommandLine(const std::vector<std::vector<std::string>>& commands) {
+    TempDir home;
+    const std::string state = (home / "ctl.state").string();
+    const std::map<std::string, std::string> environment = {
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"MOUSEDECK_SIM_STATE", state},
+        {"LC_ALL", "C"},
+    };
+    for (const std::vector<std::string>& words : commands) {
+        std::vector<std::string> arguments{"--simulate"};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        const ctl::test::ChildResult result =
+            ctl::test::RunChild(ExecutableFolder() / "mousedeckctl", arguments, environment);
+        if (result.exit_code != 0) {
+            ADD_FAILURE() << "mousedeckctl " << (words.empty() ? "" : words[0]) << ": " << result.err;
+            return std::nullopt;
+        }
+    }
+    return sim::StateFromText(ReadFile(state));
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

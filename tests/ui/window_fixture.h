@@ -4,10 +4,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/queued_view.h"
 #include "app/session.h"
+#include "sim/mouse_state.h"
 #include "support/temp_home.h"
 #include "ui/shell/main_window.h"
 
@@ -41,6 +44,12 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
     std::unique_ptr<app::QueuedView> view_;
 };
+
+// The simulated mouse after `commands` ran, in order, as mousedeckctl
+// --simulate invocations (words after "--simulate") in a fresh home of their
+// own; nothing when one ended with another code than 0 (a test failure is
+// added naming it). For comparing the window's frames with the command line's.
+std::optional<sim::MouseState> MouseAfterCommandLine(const std::vector<std::vector<std::string>>& commands);
 
 // Runs the event loop until `condition` holds or `limit` passes.
 bool WaitFor(const std::function<bool()>& condition,

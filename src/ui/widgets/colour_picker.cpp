@@ -19,6 +19,7 @@
 #include "protocol/value_codecs.h"
 #include "ui/shell/look.h"
 #include "ui/shell/ui_texts.h"
+#include "ui/widgets/colour_edits.h"
 
 namespace mousedeck::ui {
 namespace {
@@ -176,26 +177,11 @@ ColourPicker::ColourPicker(const UiTexts& texts, int colour, QWidget* parent)
         ShowInEdits();
     });
 
-    swatch_ = new QLabel(this);
-    swatch_->setFixedSize(40, 40);
-    auto* components = new QHBoxLayout;
-    components->setSpacing(6);
-    components->addWidget(swatch_);
-    components->addSpacing(8);
-    static constexpr std::array<const char*, 3> kLetters = {"R:", "G:", "B:"};
-    for (int k = 0; k < 3; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        edit_captions_[index] = new QLabel(QString::fromLatin1(kLetters[index]), this);
-        edits_[index] = new QLineEdit(this);
-        edits_[index]->setMaxLength(12);
-        edits_[index]->setFixedWidth(edits_[index]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-                                     16);
-        edit_captions_[index]->setBuddy(edits_[index]);
-        connect(edits_[index], &QLineEdit::textEdited, this, [this, k] { TakeEdit(k); });
-        components->addWidget(edit_captions_[index]);
-        components->addWidget(edits_[index]);
-    }
-    components->addStretch(1);
+    const ColourEditsRow row = MakeColourEditsRow(this, 40, QStringLiteral(":"), [this](int k) { TakeEdit(k); });
+    swatch_ = row.swatch;
+    edit_captions_ = row.captions;
+    edits_ = row.edits;
+    QHBoxLayout* components = row.layout;
 
     presets_caption_ = new QLabel(this);
     presets_caption_->setProperty("secondary", true);

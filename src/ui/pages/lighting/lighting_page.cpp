@@ -21,6 +21,7 @@
 #include "protocol/value_codecs.h"
 #include "ui/shell/look.h"
 #include "ui/shell/ui_texts.h"
+#include "ui/widgets/colour_edits.h"
 #include "ui/widgets/colour_picker.h"
 
 namespace mousedeck::ui {
@@ -219,26 +220,12 @@ QGroupBox* LightingPage::BuildColourGroup() {
     field_->setMinimumHeight(120);
     connect(field_, &HueSaturationField::picked, this, &LightingPage::OnFieldPicked);
 
-    swatch_ = new QLabel(colour_group_);
-    swatch_->setFixedSize(kBigSwatchSide, kBigSwatchSide);
-    auto* components = new QHBoxLayout();
-    components->setSpacing(6);
-    components->addWidget(swatch_);
-    components->addSpacing(8);
-    static constexpr std::array<const char*, 3> kLetters = {"R", "G", "B"};
-    for (int k = 0; k < 3; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        edit_captions_[index] = new QLabel(QString::fromLatin1(kLetters[index]), colour_group_);
-        edits_[index] = new QLineEdit(colour_group_);
-        edits_[index]->setMaxLength(12);
-        edits_[index]->setFixedWidth(edits_[index]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-                                     16);
-        edit_captions_[index]->setBuddy(edits_[index]);
-        connect(edits_[index], &QLineEdit::textEdited, this, [this, k] { OnEditTyped(k); });
-        components->addWidget(edit_captions_[index]);
-        components->addWidget(edits_[index]);
-    }
-    components->addStretch(1);
+    const ColourEditsRow row =
+        MakeColourEditsRow(colour_group_, kBigSwatchSide, QString(), [this](int k) { OnEditTyped(k); });
+    swatch_ = row.swatch;
+    edit_captions_ = row.captions;
+    edits_ = row.edits;
+    QHBoxLayout* components = row.layout;
 
     auto* layout = new QVBoxLayout(colour_group_);
     layout->setSpacing(10);
